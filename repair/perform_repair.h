@@ -1,6 +1,8 @@
 // The repair behind the dialog's Repair button.
 #pragma once
 
+#include "platform/win32.h"
+
 // The backup file's name; the file lies beside the executable.
 extern const char BackupFileName[];
 
@@ -8,6 +10,21 @@ extern const char BackupFileName[];
 // replaces rogue resolvers: in the registry on Windows 2000, through WMI on
 // every other system. Returns 1 on success, 0 on failure; shows nothing.
 int PerformRepair();
+
+// What a repair did, for a caller that reports more than success or failure
+// (the scripted run's exit code and log line).
+struct RepairReport {
+  // 1 when the new resolvers take effect only after a restart: always on the
+  // registry route, on the WMI route when an adapter answered "reboot needed".
+  int rebootRequired;
+  // The full path of the backup this call wrote and kept; empty when none.
+  char backupPath[2 * MAX_PATH];
+};
+
+// PerformRepair with the backup written into the given existing folder
+// instead of beside the executable (null: beside the executable). The report,
+// when given, is filled on every path.
+int PerformRepairIn(const char* backupFolder, RepairReport* report);
 
 // Writes the executable's directory, with its trailing backslash, into the
 // destination (room for at least 260 bytes). Returns 0 without writing when
