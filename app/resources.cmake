@@ -25,11 +25,17 @@ if(WIN32)
   endif()
   set(TOLVANE_RES_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/res)
   configure_file(${TOLVANE_RES_DIR}/tolvane.manifest.in ${TOLVANE_RES_GEN_DIR}/tolvane.manifest @ONLY)
+  # The version block's numbers, from project() and nowhere else; it holds
+  # four of them.
+  if(PROJECT_VERSION_TWEAK STREQUAL "")
+    message(FATAL_ERROR "project() must give a version of four numbers, a.b.c.d, for the version block")
+  endif()
+  configure_file(${TOLVANE_RES_DIR}/tolvane_version.h.in ${TOLVANE_RES_GEN_DIR}/tolvane_version.h @ONLY)
   # Linked into the executable as objects, so the resource section is kept.
   add_library(tolvane_resources OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/tolvane.rc)
   target_include_directories(tolvane_resources PRIVATE ${TOLVANE_RES_GEN_DIR} ${TOLVANE_RES_DIR})
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/tolvane.rc PROPERTIES
-    OBJECT_DEPENDS "${TOLVANE_RES_DEFS};${TOLVANE_ICON_FILES};${TOLVANE_RES_GEN_DIR}/tolvane.manifest")
+    OBJECT_DEPENDS "${TOLVANE_RES_DEFS};${TOLVANE_ICON_FILES};${TOLVANE_RES_GEN_DIR}/tolvane.manifest;${TOLVANE_RES_GEN_DIR}/tolvane_version.h")
 else()
   add_library(tolvane_resources STATIC ${CMAKE_CURRENT_SOURCE_DIR}/resource_tables.cpp)
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/resource_tables.cpp PROPERTIES

@@ -2,7 +2,8 @@
 # loads (subsystem and OS version 5.0 for x86), terminal-server aware, ASLR
 # and DEP, resources (manifest, version block) inside, and no DLL beyond the
 # system's: the GCC and C++ runtimes are linked in, and the parts of them that
-# would import what Windows 2000 lacks are replaced (runtime_win.cpp).
+# would import what Windows 2000 lacks are replaced (runtime_win.cpp). The
+# bytes depend on the sources alone, not on when or where they were built.
 if(TARGET tolvane)
   target_sources(tolvane PRIVATE ${PROJECT_SOURCE_DIR}/platform/afx/runtime_win.cpp)
   target_link_libraries(tolvane PRIVATE tolvane_resources tolvane_afx_entry)
@@ -17,7 +18,13 @@ if(TARGET tolvane)
     -Wl,--gc-sections
     -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,${TV_SUBSYSTEM_MINOR}
     -Wl,--major-os-version,5 -Wl,--minor-os-version,${TV_SUBSYSTEM_MINOR}
-    -Wl,--tsaware -Wl,--dynamicbase -Wl,--nxcompat)
+    -Wl,--tsaware -Wl,--dynamicbase -Wl,--nxcompat
+    # The same commit builds the same bytes anywhere, any time: no link time
+    # in the header (0, which Windows ignores in an executable that binds no
+    # imports; the commit's date would tie the bytes to git metadata, which
+    # an exported tree lacks), so the checksum ld writes is a function of the
+    # code alone.
+    -Wl,--no-insert-timestamp)
 
   # The check that reads these back from the file: tests/windows_exe.cmake.
   set(TOLVANE_SUBSYSTEM_MINOR ${TV_SUBSYSTEM_MINOR} CACHE INTERNAL "minor subsystem version of tolvane.exe")

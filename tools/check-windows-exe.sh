@@ -38,6 +38,22 @@ expect_header MinorOSystemVersion "$minor"
 for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
   grep -qw "$flag" <<<"$headers" || fail "DllCharacteristics lacks $flag"
 done
+# The same sources give the same bytes: no link time in the header, and the
+# checksum filled in and right for these bytes (the sum of the file's 16-bit
+# words with the carries folded back in, the checksum field counted as 0,
+# plus the file's length).
+u32() { od -An -v -tu4 --endian=little -j "$1" -N 4 "$exe" | tr -d ' '; }
+pe=$(u32 60)
+stamp=$(u32 $((pe + 8)))
+[ "$stamp" = 0 ] || fail "the header carries a link time ($stamp); the bytes would differ from build to build"
+checksum_at=$((pe + 88))
+summed=$(od -An -v -tu2 --endian=little -w2 "$exe" |
+  awk -v skip=$((checksum_at / 2)) -v size="$(stat -c %s "$exe")" '
+    NR - 1 != skip && NR - 1 != skip + 1 { s += $1; s = s % 65536 + int(s / 65536) }
+    END { s = s % 65536 + int(s / 65536); print s + size }')
+checksum=$(u32 "$checksum_at")
+[ "$checksum" = "$summed" ] || fail "PE checksum is $checksum, the file sums to $summed"
+
 sections=$("$prefix-objdump" -h "$exe")
 grep -q ' \.reloc ' <<<"$sections" || fail "no relocations: the image cannot move (ASLR)"
 grep -q ' \.rsrc ' <<<"$sections" || fail "no resources"

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tolvane needs, and nothing when they are all
-# there already. Usage: tools/install-deps.sh [run|all]
-#   run  what building and starting the Linux tool needs
-#   all  also the Windows cross compilers, Wine and the test tools (default)
+# there already. Usage: tools/install-deps.sh [run|release|all]
+#   run      what building and starting the Linux tool needs
+#   release  what building and packing the shipping tolvane.exe needs
+#   all      everything: the Windows cross compilers, Wine and the test
+#            tools too (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
               xvfb xauth xdotool imagemagick)
-all_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev
-              libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
-              binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-              wine64 wine iproute2 util-linux)
+release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
+all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
+              libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
+              binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
+  release) wanted=("${release_packages[@]}") ;;
   all) wanted=("${all_packages[@]}") ;;
-  *) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|release|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the Linux build under ASan and
-# UBSan, both Windows executables, and the Wine tests of the 64-bit build.
+# UBSan, both Windows executables, a second build of the shipping one that
+# must give the same bytes, and the Wine tests of the 64-bit build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,8 @@ echo "=== linux: tests"
 ctest --preset linux
 echo "=== win32: checks of the shipping executable"
 ctest --preset win32
+echo "=== win32: the same bytes from a second, independent build"
+tools/check-reproducible.sh win32
 echo "=== win64: tests under Wine"
 ctest --preset win64
 echo "All builds and tests passed."

@@ -1,6 +1,7 @@
-// Who makes the tool and which version this is: the texts the version block
-// and the about box share. Plain #defines of 8-bit literals, read by the
-// resource compiler and by the C++ compiler alike.
+// Who makes the tool: the texts the version block and the about box share.
+// Plain #defines of 8-bit literals, read by the resource compiler and by the
+// C++ compiler alike. The version numbers are the project's, configured into
+// tolvane_version.h.
 #pragma once
 
 #define TV_TOOL_NAME "Velmora DNS Repair Tool"
@@ -9,6 +10,4 @@
 #define TV_PRODUCT_FAMILY "Velmora Security Tools"
 #define TV_SUPPORT_PAGE "https://www.velmora.example/chkdnsinf.asp"
 
-#define TV_VERSION_NUMBERS 1, 0, 0, 1
-#define TV_VERSION_TEXT "1.0.0.1"
 #define TV_EXE_NAME "tolvane.exe"
