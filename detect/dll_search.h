@@ -13,7 +13,8 @@
 //   - else it has SetDllDirectoryW (XP SP1 and later): the current directory
 //     leaves the search, the program's own folder stays in it;
 //   - else (Windows 2000) the search stays as the system made it.
-// A SetDefaultDllDirectories that refuses the call is treated as missing.
+// A SetDefaultDllDirectories that refuses the call is treated as missing:
+// the fallback still takes the current directory out.
 void RestrictDllSearch();
 
 // Whether the loader can be told to search the system directory only: the
