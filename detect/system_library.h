@@ -6,7 +6,9 @@
 // Loads fileName (e.g. L"Ws2_32.dll") from the system directory by its full
 // path, never through the search order that looks beside the executable first:
 // the program runs elevated, and a DLL of the same name planted there would
-// run with its rights. Null when the directory cannot be had or the load fails.
+// run with its rights. The DLLs the library imports are looked for in the
+// system directory first too (see dll_search.h). Null when the directory
+// cannot be had or the load fails.
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
 // Releases a loaded library when it goes out of scope.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/linux/syscalls.h"
+#include "platform/proc_address.h"
 
 namespace {
 
@@ -45,6 +46,70 @@ TEST_P(LoadLibraryRows, LoadsBuiltInModulesOfTheSystemDirectoryOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LoadLibraryRows, ::testing::ValuesIn(kLoadRows));
+
+struct LoadExRow {
+  const char* name;
+  const wchar_t* file;
+  bool withHandle;  // a file handle, which the reserved parameter must not get
+  DWORD flags;
+  DWORD error;      // ERROR_SUCCESS when the module loads
+};
+
+const LoadExRow kLoadExRows[] = {
+    {"FullPath", L"C:\\Windows\\system32\\Ws2_32.dll", false, 0, ERROR_SUCCESS},
+    {"FullPathAltered", L"C:\\Windows\\system32\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_SUCCESS},
+    {"FullPathSystem32", L"C:\\Windows\\system32\\Ws2_32.dll", false, LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_SUCCESS},
+    {"BareNameSystem32", L"Ws2_32.dll", false, LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_SUCCESS},
+    {"ShareAltered", L"\\\\server\\share\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_MOD_NOT_FOUND},
+    // Undefined on Windows, refused here.
+    {"BareNameAltered", L"Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_INVALID_PARAMETER},
+    {"RelativePathAltered", L"system32\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_INVALID_PARAMETER},
+    // Refused on Windows.
+    {"AlteredWithSearchFlag", L"C:\\Windows\\system32\\Ws2_32.dll", false,
+     LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_INVALID_PARAMETER},
+    {"FileHandle", L"C:\\Windows\\system32\\Ws2_32.dll", true, 0, ERROR_INVALID_PARAMETER},
+    // Not modelled: loading as data.
+    {"AsDataFile", L"C:\\Windows\\system32\\Ws2_32.dll", false, 0x00000002, ERROR_INVALID_PARAMETER},
+    {"EmptyName", L"", false, 0, ERROR_INVALID_PARAMETER},
+};
+
+class LoadLibraryExRows : public ::testing::TestWithParam<LoadExRow> {};
+
+TEST_P(LoadLibraryExRows, LoadsWhatWindowsLoadsAndRefusesWhatItRefuses) {
+  const LoadExRow& row = GetParam();
+  int handleTarget = 0;
+  SetLastError(ERROR_SUCCESS);
+  HMODULE module = LoadLibraryExW(row.file, row.withHandle ? &handleTarget : nullptr, row.flags);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(row.error));
+  EXPECT_EQ(module != nullptr, row.error == ERROR_SUCCESS);
+  if (module != nullptr) {
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, LoadLibraryExRows, ::testing::ValuesIn(kLoadExRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+typedef BOOL (*SetDefaultDllDirectoriesFn)(DWORD);
+typedef BOOL (*SetDllDirectoryWFn)(LPCWSTR);
+
+TEST(DllSearch, Kernel32SetsTheDefaultDirectoriesWindowsAccepts) {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  const auto setDefault =
+      ProcAddressAs<SetDefaultDllDirectoriesFn>(GetProcAddress(kernel32, "SetDefaultDllDirectories"));
+  ASSERT_NE(setDefault, nullptr);
+  EXPECT_TRUE(setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32));
+  EXPECT_TRUE(setDefault(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS | LOAD_LIBRARY_SEARCH_USER_DIRS));
+  for (DWORD refused : {0x0u, 0x8u, 0x100u, 0x802u}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(setDefault(refused)) << refused;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  const auto setDirectory = ProcAddressAs<SetDllDirectoryWFn>(GetProcAddress(kernel32, "SetDllDirectoryW"));
+  ASSERT_NE(setDirectory, nullptr);
+  EXPECT_TRUE(setDirectory(L""));
+  EXPECT_TRUE(setDirectory(nullptr));
+}
 
 TEST(ModuleLoader, KeepsAModuleUntilItsLastRelease) {
   EXPECT_EQ(GetModuleHandleW(L"ws2_32.dll"), nullptr);

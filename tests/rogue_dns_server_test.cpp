@@ -90,10 +90,10 @@ void Apply(Fault fault) {
   switch (fault) {
     case Fault::kNoSystemDirectory: g_fake.systemDirectoryFails = true; break;
     case Fault::kNoLibrary: g_fake.failLoadOf = L"Ws2_32.dll"; break;
-    case Fault::kNoWsaStartup: g_fake.missingExport = "WSAStartup"; break;
-    case Fault::kNoNtohl: g_fake.missingExport = "ntohl"; break;
-    case Fault::kNoInetAddr: g_fake.missingExport = "inet_addr"; break;
-    case Fault::kNoWsaCleanup: g_fake.missingExport = "WSACleanup"; break;
+    case Fault::kNoWsaStartup: g_fake.missingExports = {"WSAStartup"}; break;
+    case Fault::kNoNtohl: g_fake.missingExports = {"ntohl"}; break;
+    case Fault::kNoInetAddr: g_fake.missingExports = {"inet_addr"}; break;
+    case Fault::kNoWsaCleanup: g_fake.missingExports = {"WSACleanup"}; break;
     case Fault::kStartupFails: g_fake.startupError = WSAVERNOTSUPPORTED; break;
     case Fault::kFirstBoundIsNoAddress:
       g_fake.poisonedText = "85.255.112.0";

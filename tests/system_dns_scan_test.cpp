@@ -176,7 +176,7 @@ TEST_P(ScanFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
   switch (row.fault) {
     case Fault::kNoSystemDirectory: g_fake.systemDirectoryFails = true; break;
     case Fault::kNoLibrary: g_fake.failLoadOf = L"Iphlpapi.dll"; break;
-    case Fault::kNoFunction: g_fake.missingExport = "GetNetworkParams"; break;
+    case Fault::kNoFunction: g_fake.missingExports = {"GetNetworkParams"}; break;
     case Fault::kNoWinsock: g_fake.failLoadOf = L"Ws2_32.dll"; break;
     default: break;
   }

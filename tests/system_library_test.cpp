@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/fake_system.h"
 
@@ -32,6 +33,47 @@ INSTANTIATE_TEST_SUITE_P(Directories, SystemLibraryPath,
                          ::testing::Values(PathRow{L"C:\\Windows\\system32", L"C:\\Windows\\system32\\Ws2_32.dll"},
                                            PathRow{L"D:\\WINNT\\System32", L"D:\\WINNT\\System32\\Ws2_32.dll"},
                                            PathRow{L"C:\\", L"C:\\Ws2_32.dll"}));
+
+// The flag that brings the library's own imports from the system directory,
+// by what kernel32 offers: the search flags where SetDefaultDllDirectories
+// exists, the altered search beside the library everywhere else.
+struct FlagRow {
+  const char* name;
+  std::vector<std::string> missingFromKernel32;
+  DWORD flags;
+};
+
+class SystemLibraryFlags : public ::testing::TestWithParam<FlagRow> {};
+
+TEST_P(SystemLibraryFlags, LoadsWithTheFlagTheLoaderHas) {
+  FakeSystem system;
+  g_fake.missingExports = GetParam().missingFromKernel32;
+  ScopedLibrary library(LoadSystemLibrary(L"Iphlpapi.dll"));
+  EXPECT_TRUE(library) << "the stand-in refuses what Windows refuses";
+  ASSERT_EQ(g_fake.loadFlags.size(), 1u);
+  EXPECT_EQ(g_fake.loadFlags[0], GetParam().flags);
+  EXPECT_EQ(g_fake.loadedPaths[0], L"C:\\Windows\\system32\\Iphlpapi.dll");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel32, SystemLibraryFlags,
+    ::testing::Values(FlagRow{"Windows8OrKB2533623", {}, LOAD_LIBRARY_SEARCH_SYSTEM32},
+                      FlagRow{"XpSp1ToSevenWithoutTheUpdate", {"SetDefaultDllDirectories"}, LOAD_WITH_ALTERED_SEARCH_PATH},
+                      FlagRow{"Windows2000", {"SetDefaultDllDirectories", "SetDllDirectoryW"},
+                              LOAD_WITH_ALTERED_SEARCH_PATH}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemLibrary, AsksKernel32AgainAtEveryLoad) {
+  FakeSystem system;
+  FreeLibrary(LoadSystemLibrary(L"Ws2_32.dll"));
+  g_fake.missingExports = {"SetDefaultDllDirectories"};
+  FreeLibrary(LoadSystemLibrary(L"Ws2_32.dll"));
+  g_fake.missingExports.clear();
+  FreeLibrary(LoadSystemLibrary(L"Ws2_32.dll"));
+  EXPECT_EQ(g_fake.loadFlags, (std::vector<DWORD>{LOAD_LIBRARY_SEARCH_SYSTEM32, LOAD_WITH_ALTERED_SEARCH_PATH,
+                                                 LOAD_LIBRARY_SEARCH_SYSTEM32}));
+  EXPECT_EQ(system.OutstandingLoads(), 0);
+}
 
 TEST(SystemLibrary, FailsLikeAFailedLoadWhenTheDirectoryIsUnavailable) {
   FakeSystem system;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Reads the properties, imports and resources of a built tolvane.exe back
 # from the file and fails on anything that differs from what the program
-# ships with, or on an import that Windows 2000 does not have.
-#   tools/check-windows-exe.sh <tolvane.exe> <pointer size 4|8> <subsystem minor version> [imports]
+# ships with, on an import that Windows 2000 does not have, or on an import
+# from a DLL that a copy beside the executable could stand in for.
+#   tools/check-windows-exe.sh <tolvane.exe> <pointer size 4|8> <subsystem minor version> <import dlls> [imports]
+# import dlls: the DLLs the executable may import from (check-exe-dlls.sh).
 # imports: the reviewed list of every dll!function the executable may import,
 # one per line, sorted; any import that differs from it fails, so a new import
 # is looked at once (does Windows 2000 have it?) before the list takes it in.
@@ -11,7 +13,8 @@ set -uo pipefail
 exe=$1
 pointer_size=$2
 minor=$3
-reviewed_imports=${4:-}
+import_dlls=$4
+reviewed_imports=${5:-}
 if [ "$pointer_size" = 4 ]; then
   prefix=i686-w64-mingw32 format=pei-i386 arch=x86
 else
@@ -63,7 +66,6 @@ imports=$(awk '
   /^\tDLL Name: / { dll = tolower($3); print "dll " dll; next }
   dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print "fn " dll " " $3; next }
   /^ *$/ { dll = "" }' <<<"$headers")
-allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll ole32.dll oleaut32.dll msvcrt.dll"
 # Functions these DLLs gained after Windows 2000 (the program looks up the
 # few it needs at run time instead).
 newer_functions="
@@ -78,6 +80,7 @@ newer_functions="
   InitOnceBeginInitialize InitOnceComplete GetSystemTimePreciseAsFileTime
   CreateEventExW CreateSemaphoreExW CreateMutexExW GetLogicalProcessorInformation
   SetThreadStackGuarantee GetProcessId GetThreadId SetDllDirectoryA SetDllDirectoryW
+  SetDefaultDllDirectories AddDllDirectory RemoveDllDirectory
   AttachConsole CreateActCtxW ActivateActCtx DeactivateActCtx ReleaseActCtx
   GetCurrentProcessorNumber GetSystemWow64DirectoryA GetSystemWow64DirectoryW
   Wow64DisableWow64FsRedirection Wow64RevertWow64FsRedirection
@@ -91,15 +94,16 @@ newer_functions="
   _get_invalid_parameter_handler __acrt_iob_func
   SetProcessDPIAware GetWindowInfo"
 while read -r kind dll fn; do
-  case "$kind" in
-    dll) grep -qw -- "$dll" <<<"$allowed_dlls" || fail "imports $dll, which is not a system DLL on the list" ;;
-    fn) [ "$pointer_size" = 4 ] || continue  # Windows 2000 exists for x86 only
-        for newer in $newer_functions; do
-          [ "$fn" = "$newer" ] && fail "imports $dll!$fn, which Windows 2000 lacks"
-        done ;;
-  esac
+  [ "$kind" = fn ] && [ "$pointer_size" = 4 ] || continue  # Windows 2000 exists for x86 only
+  for newer in $newer_functions; do
+    [ "$fn" = "$newer" ] && fail "imports $dll!$fn, which Windows 2000 lacks"
+  done
 done <<<"$imports"
 [ -n "$imports" ] || fail "no import table found"
+if ! dll_report=$("$(dirname "$0")/check-exe-dlls.sh" "$exe" "$import_dlls"); then
+  fail "imports from a DLL that may not be imported by name:"
+  echo "$dll_report"
+fi
 if [ -n "$reviewed_imports" ]; then
   actual=$(awk '$1 == "fn" { print $2 "!" $3 }' <<<"$imports" | LC_ALL=C sort)
   if ! changes=$(diff <(LC_ALL=C sort "$reviewed_imports") <(echo "$actual")); then

@@ -51,6 +51,17 @@ int FindModule(LPCWSTR name) {
   return -1;
 }
 
+// What a process may name as its default search, and a load as its own.
+constexpr DWORD kSearchFlags = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
+                               LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+
+// A drive's path (C:\...) or a share's (\\server\...): what Windows calls fully
+// qualified, the only kind of name LOAD_WITH_ALTERED_SEARCH_PATH is defined for.
+bool IsFullPath(LPCWSTR name) {
+  if (std::iswalpha(name[0]) && name[1] == L':' && name[2] == L'\\') return true;
+  return name[0] == L'\\' && name[1] == L'\\';
+}
+
 HMODULE HandleOf(size_t index) {
   return reinterpret_cast<HMODULE>(kFirstModuleHandle + index * kModuleHandleStep);
 }
@@ -67,6 +78,18 @@ int IndexOf(HMODULE handle) {
   return -1;
 }
 
+// Both loads end here. The built-in modules live in the system directory and
+// have no dependencies, so no search flag changes what is found.
+HMODULE Load(LPCWSTR name) {
+  int index = FindModule(name);
+  if (index < 0) {
+    t_lastError = ERROR_MOD_NOT_FOUND;
+    return nullptr;
+  }
+  ++g_loadCounts[index];
+  return HandleOf(static_cast<size_t>(index));
+}
+
 }  // namespace
 
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
@@ -74,13 +97,24 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     t_lastError = ERROR_INVALID_PARAMETER;
     return nullptr;
   }
-  int index = FindModule(lpLibFileName);
-  if (index < 0) {
-    t_lastError = ERROR_MOD_NOT_FOUND;
+  return Load(lpLibFileName);
+}
+
+HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
+  // What Windows refuses: a file handle (the parameter is reserved), and
+  // LOAD_WITH_ALTERED_SEARCH_PATH together with any search flag. A relative
+  // name with a flag that searches beside the library is undefined there and
+  // refused here; so is every flag this loader does not know.
+  constexpr DWORD kBesideTheLibrary = LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR;
+  const bool altered = (dwFlags & LOAD_WITH_ALTERED_SEARCH_PATH) != 0;
+  const bool refused = hFile != nullptr || (dwFlags & ~(kBesideTheLibrary | kSearchFlags)) != 0 ||
+                       (altered && dwFlags != LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (refused || lpLibFileName == nullptr || *lpLibFileName == L'\0' ||
+      ((dwFlags & kBesideTheLibrary) != 0 && !IsFullPath(lpLibFileName))) {
+    t_lastError = ERROR_INVALID_PARAMETER;
     return nullptr;
   }
-  ++g_loadCounts[index];
-  return HandleOf(static_cast<size_t>(index));
+  return Load(lpLibFileName);
 }
 
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
@@ -130,6 +164,20 @@ UINT GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
   std::wmemcpy(lpBuffer, kSystemDirectory, length + 1);
   return length;
 }
+
+// The loader here searches its system directory only, so neither call changes
+// where a library is found; both refuse what Windows refuses.
+BOOL SetDefaultDllDirectories(DWORD DirectoryFlags) {
+  if (DirectoryFlags == 0 || (DirectoryFlags & ~kSearchFlags) != 0) {
+    t_lastError = ERROR_INVALID_PARAMETER;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Null restores the standard search, an empty text takes the current
+// directory out of it, a path adds that directory: each is accepted.
+BOOL SetDllDirectoryW(LPCWSTR) { return TRUE; }
 
 DWORD GetLastError() { return t_lastError; }
 

@@ -19,10 +19,14 @@ constexpr size_t CountOf(const T (&)[N]) {
 
 // VerifyVersionInfoW and GetNativeSystemInfo are here, as in every kernel32
 // since Windows 2000 and XP: they answer honestly that this is no Windows.
+// SetDefaultDllDirectories and SetDllDirectoryW are here as in every kernel32
+// since Windows 8.
 const ModuleExport kKernel32Exports[] = {
     {"GetSystemDirectoryW", Export(&::GetSystemDirectoryW)},
     {"GetNativeSystemInfo", Export(&exports::GetNativeSystemInfo)},
     {"VerifyVersionInfoW", Export(&exports::VerifyVersionInfoW)},
+    {"SetDefaultDllDirectories", Export(&exports::SetDefaultDllDirectories)},
+    {"SetDllDirectoryW", Export(&exports::SetDllDirectoryW)},
 };
 
 const ModuleExport kWs2_32Exports[] = {

@@ -6,6 +6,11 @@ target_link_libraries(e2e_driver PRIVATE user32 gdi32)
 # No MinGW runtime DLLs to find beside the program under Wine.
 target_link_options(e2e_driver PRIVATE -static)
 
+# A dnsapi.dll to plant beside the program; it leaves a marker file when it runs.
+add_library(planted_dnsapi SHARED ${CMAKE_CURRENT_LIST_DIR}/planted_dll.c)
+set_target_properties(planted_dnsapi PROPERTIES PREFIX "" OUTPUT_NAME dnsapi)
+target_link_options(planted_dnsapi PRIVATE -static-libgcc)
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8 AND TARGET tolvane)
   set(TV_E2E_WORK ${CMAKE_BINARY_DIR}/e2e)
   set(TV_E2E_RUN ${CMAKE_CURRENT_LIST_DIR}/run_case.sh)
@@ -20,4 +25,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8 AND TARGET tolvane)
     set_tests_properties(e2e_${case} PROPERTIES FIXTURES_REQUIRED e2e_prefix LABELS "e2e;wine"
                          TIMEOUT 120 RESOURCE_LOCK wine_e2e)
   endforeach()
+  add_test(NAME e2e_planted_dll
+           COMMAND ${TV_E2E_RUN} ${TV_E2E_WORK} $<TARGET_FILE:tolvane> $<TARGET_FILE:e2e_driver> planted_dll
+                   $<TARGET_FILE:planted_dnsapi>)
+  set_tests_properties(e2e_planted_dll PROPERTIES FIXTURES_REQUIRED e2e_prefix LABELS "e2e;wine"
+                       TIMEOUT 120 RESOURCE_LOCK wine_e2e)
 endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case of tolvane.exe under 64-bit Wine:
-#   run_case.sh <work dir> <tolvane.exe> <e2e_driver.exe> <case>
+#   run_case.sh <work dir> <tolvane.exe> <e2e_driver.exe> <case> [planted dnsapi.dll]
 #   run_case.sh <work dir> prefix          (makes the template prefix)
 #
 # Every case gets its own copy of a template prefix (a clean registry), its
@@ -49,6 +49,7 @@ fi
 tolvane=$1
 driver=$2
 case_name=$3
+planted_dll=${4:-}
 dir=$work/$case_name
 rm -rf "$dir"
 mkdir -p "$dir/app" "$dir/pictures"
@@ -141,6 +142,18 @@ case "$case_name" in
     else
       fail "the backup file differs from the expected one"
     fi
+    ;;
+  planted_dll)
+    # A dnsapi.dll beside the program, where anyone who can write to the
+    # folder can put one: Wine's IP Helper imports dnsapi, and the program
+    # loads IP Helper at run time. Wine is told to take a native dnsapi.dll
+    # wherever its search finds one first, as Windows takes any DLL; the
+    # system's must be found first, and the program run as on a clean system.
+    resolvers 8.8.8.8 8.8.4.4
+    cp "$planted_dll" "$dir/app/dnsapi.dll"
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dnsapi=n,b" drive "${main_dialog[@]}" text\|1003\|@102 "${compact_view[@]}" \
+      click\|1000 exit
+    [ ! -e "$dir/app/planted-dll-loaded" ] || fail "the dnsapi.dll planted beside the program was loaded"
     ;;
   scan_failed)
     # IP Helper switched off for this prefix's processes: the scan cannot

@@ -3,6 +3,7 @@
 // own implementation unless a fault below asks otherwise.
 #pragma once
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -17,13 +18,14 @@ struct FakeSystemState {
   bool systemDirectoryFails = false;
   std::wstring systemDirectory;  // when set, reported instead of the stand-in's
   std::wstring failLoadOf;       // loads of a path ending in this name fail
-  std::string missingExport;     // GetProcAddress finds nothing of this name
+  std::vector<std::string> missingExports;  // GetProcAddress finds nothing of these names
   int startupError = 0;          // WSAStartup returns this and starts nothing
   std::string poisonedText;      // inet_addr of this text yields poisonedValue
   ULONG poisonedValue = 0;
 
   // Observations.
-  std::vector<std::wstring> loadedPaths;     // every LoadLibraryW argument
+  std::vector<std::wstring> loadedPaths;     // every LoadLibraryExW name
+  std::vector<DWORD> loadFlags;              // and its flags
   std::vector<std::string> testedAddresses;  // the first text converted after each WSAStartup
   int loads = 0;                             // successful loads
   int frees = 0;                             // successful releases
@@ -54,19 +56,24 @@ inline UINT FakeGetSystemDirectoryW(LPWSTR buffer, UINT size) {
   return length;
 }
 
-inline HMODULE FakeLoadLibraryW(LPCWSTR name) {
+inline HMODULE FakeLoadLibraryExW(LPCWSTR name, HANDLE file, DWORD flags) {
   g_fake.loadedPaths.push_back(name != nullptr ? name : L"(null)");
+  g_fake.loadFlags.push_back(flags);
   if (name != nullptr && EndsWithNoCase(name, g_fake.failLoadOf)) {
     kDefaultSystemCalls.SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   // The stand-in knows only its own system directory; under a directory of
-  // the test's choosing the module is found by its file name.
-  HMODULE module = kDefaultSystemCalls.LoadLibraryW(name);
+  // the test's choosing the module is found by its name in the stand-in's.
+  HMODULE module = kDefaultSystemCalls.LoadLibraryExW(name, file, flags);
   if (module == nullptr && !g_fake.systemDirectory.empty() && name != nullptr) {
     const std::wstring path(name);
-    const std::wstring base = path.substr(path.find_last_of(L'\\') + 1);
-    module = kDefaultSystemCalls.LoadLibraryW(base.c_str());
+    if (path.compare(0, g_fake.systemDirectory.size(), g_fake.systemDirectory) == 0) {
+      wchar_t standIn[MAX_PATH];
+      kDefaultSystemCalls.GetSystemDirectoryW(standIn, MAX_PATH);
+      const std::wstring base = path.substr(path.find_last_of(L'\\') + 1);
+      module = kDefaultSystemCalls.LoadLibraryExW((std::wstring(standIn) + L"\\" + base).c_str(), file, flags);
+    }
   }
   if (module != nullptr) ++g_fake.loads;
   return module;
@@ -79,7 +86,8 @@ inline BOOL FakeFreeLibrary(HMODULE module) {
 }
 
 inline FARPROC FakeGetProcAddress(HMODULE module, LPCSTR name) {
-  if (name != nullptr && g_fake.missingExport == name) {
+  if (name != nullptr && std::find(g_fake.missingExports.begin(), g_fake.missingExports.end(), name) !=
+                             g_fake.missingExports.end()) {
     kDefaultSystemCalls.SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -125,7 +133,8 @@ class FakeSystem {
  private:
   ScopedSystemCall<decltype(SystemCalls::GetSystemDirectoryW)> systemDirectory_{g_systemCalls.GetSystemDirectoryW,
                                                                                 &FakeGetSystemDirectoryW};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryW)> loadLibrary_{g_systemCalls.LoadLibraryW, &FakeLoadLibraryW};
+  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> loadLibrary_{g_systemCalls.LoadLibraryExW,
+                                                                       &FakeLoadLibraryExW};
   ScopedSystemCall<decltype(SystemCalls::FreeLibrary)> freeLibrary_{g_systemCalls.FreeLibrary, &FakeFreeLibrary};
   ScopedSystemCall<decltype(SystemCalls::GetProcAddress)> getProcAddress_{g_systemCalls.GetProcAddress,
                                                                           &FakeGetProcAddress};

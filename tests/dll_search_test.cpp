@@ -1,0 +1,57 @@
+// The process's DLL search, restricted at start-up as far as kernel32 allows.
+#include "detect/dll_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/dll_search_calls.h"
+
+namespace tv::test {
+namespace {
+
+struct RestrictRow {
+  const char* name;
+  Kernel32DllSearch kernel32;
+  std::vector<std::string> calls;  // everything that changed the search or loaded a library
+  bool searchFlags;                // what later loads are told the loader has
+};
+
+class RestrictDllSearchRows : public ::testing::TestWithParam<RestrictRow> {};
+
+TEST_P(RestrictDllSearchRows, RestrictsAsFarAsKernel32AllowsAndLoadsNothing) {
+  DllSearchCalls record(GetParam().kernel32);
+  RestrictDllSearch();
+  EXPECT_EQ(record.calls(), GetParam().calls);
+  EXPECT_EQ(LoaderSearchesSystemDirectoryOnly(), GetParam().searchFlags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel32, RestrictDllSearchRows,
+    ::testing::Values(
+        RestrictRow{"Windows8OrKB2533623", {true, false, true}, {"SetDefaultDllDirectories(0x800)"}, true},
+        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {false, false, true}, {"SetDllDirectoryW(\"\")"}, false},
+        // A refusal leaves the standard search in place: the fallback still
+        // takes the current directory out of it.
+        RestrictRow{"SetDefaultDllDirectoriesRefuses",
+                    {true, true, true},
+                    {"SetDefaultDllDirectories(0x800)", "SetDllDirectoryW(\"\")"},
+                    true},
+        RestrictRow{"Windows2000", {false, false, false}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+HMODULE NoKernel32(LPCWSTR name) {
+  return name != nullptr && std::wstring(name) == L"kernel32.dll" ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);
+}
+
+TEST(RestrictDllSearch, DoesNothingWithoutKernel32) {
+  DllSearchCalls record(Kernel32DllSearch{});
+  ScopedSystemCall module(g_systemCalls.GetModuleHandleW, &NoKernel32);
+  RestrictDllSearch();
+  EXPECT_TRUE(record.calls().empty());
+  EXPECT_FALSE(LoaderSearchesSystemDirectoryOnly());
+}
+
+}  // namespace
+}  // namespace tv::test
