@@ -15,8 +15,6 @@
 // the share mode CreateFileA is given is accepted and not enforced.
 #pragma once
 
-#include <cstdio>  // SEEK_SET, SEEK_CUR, SEEK_END
-
 #include "platform/linux/wintypes.h"
 
 #define ERROR_PATH_NOT_FOUND 3L
@@ -64,18 +62,3 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-
-// Windows' values; the stand-ins translate them.
-#define _O_RDWR 0x0002
-#define _O_CREAT 0x0100
-#define _O_BINARY 0x8000
-#define _S_IWRITE 0x0080
-#define _S_IREAD 0x0100
-
-// The runtime library's own calling shape: _open takes its permission only
-// together with _O_CREAT, so both the two- and the three-argument call work.
-int _access(const char* path, int mode);
-int _open(const char* filename, int oflag, int pmode = 0);
-LONG _lseek(int fd, LONG offset, int origin);
-int _write(int fd, const void* buffer, unsigned int count);
-int _close(int fd);
