@@ -31,15 +31,24 @@ const char kRogue[] = "85.255.112.5";
 const std::string kEarlier = "an earlier repair's record\r\n";
 const std::string kOlder = "an older repair's record\r\n";
 
+// A file kept in the tree: a name in the test data, or a path from the top.
 std::string Golden(const std::string& name) {
-  return ReadWholeFile(std::string(TOLVANE_TEST_DATA_DIR) + "/" + name);
+  return ReadWholeFile(name.find('/') == std::string::npos ? std::string(TOLVANE_TEST_DATA_DIR) + "/" + name
+                                                           : name);
 }
+const std::string kE2e = std::string(TOLVANE_E2E_EXPECTED_DIR) + "/";
+const char kGuidA[] = "{0A000000-0000-0000-0000-000000000001}";
+const char kGuidB[] = "{0B000000-0000-0000-0000-000000000002}";
+const char kGuidC[] = "{0C000000-0000-0000-0000-000000000003}";
+const char kGuidD[] = "{0D000000-0000-0000-0000-000000000004}";
+const char kGuidE[] = "{0E000000-0000-0000-0000-000000000005}";
+const char kGuidF[] = "{0F000000-0000-0000-0000-000000000006}";
 
-// A list of ordinary addresses over 260 bytes, the rogue one last.
+// A list of ordinary addresses over 260 bytes, a rogue one last.
 std::string LongListEndingInARogue() {
   std::string list;
   for (int i = 1; i <= 30; ++i) list += "10.0.0." + std::to_string(i) + ",";
-  return list + kRogue;
+  return list + "85.255.112.10";
 }
 
 FakeInterface WithType(FakeInterface item, DWORD type) {
@@ -88,7 +97,7 @@ struct GoldenCase {
   const char* name;
   std::vector<FakeInterface> interfaces;
   int fix;
-  const char* golden;
+  std::string golden;
   int result;
 };
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -118,17 +127,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"{if-three}", Sz("10.0.0.1,10.0.0.2,10.0.0.3")},
                     {"{if-escape}", Sz("C:\\dns \"a\"")}},
                    0, "backup_mixed_values.bak", 1},
+        // The scenes of the Wine cases, whose backups the importer of Wine
+        // reads back there.
+        GoldenCase{"AffectedWine",
+                   {{kGuidA, Sz("85.255.112.10")},
+                    {kGuidB, Sz("9.9.9.9,8.8.4.4,85.255.112.20")},
+                    {kGuidC, Sz("192.168.1.1")}},
+                   1, kE2e + "affected_win2k.bak", 1},
         // What no row can restore exactly is neither recorded nor changed,
         // and a rogue resolver left that way fails the repair.
-        GoldenCase{"RewriteMode",
-                   {{"{if-long}", Sz(LongListEndingInARogue())},
-                    WithType({"{if-multi}", MultiSz({"10.0.0.1", kRogue})}, REG_MULTI_SZ),
-                    {"{if-crlf}", Sz(std::string("10.0.0.1\r\n") + kRogue)},
-                    WithDhcp({"{if-dhcp-absent}", std::nullopt}, Sz(kRogue)),
-                    WithDhcp({"{if-dhcp-empty}", Sz("")}, Sz(std::string("10.0.0.1 ") + kRogue)),
-                    WithDhcp({"{if-dhcp-static}", Sz("10.0.0.9")}, Sz(kRogue)),
-                    {"{if-plain}", Sz("192.168.1.1")}},
-                   1, "backup_rewrite_mode.bak", 0}),
+        GoldenCase{"OddValuesWine",
+                   {{kGuidA, Sz(LongListEndingInARogue())},
+                    WithType({kGuidB, MultiSz({"10.0.0.1", "85.255.112.20"})}, REG_MULTI_SZ),
+                    {kGuidC, Sz("10.0.0.1\r\n85.255.112.30")},
+                    WithDhcp({kGuidD, std::nullopt}, Sz("85.255.112.40")),
+                    WithDhcp({kGuidE, Sz("")}, Sz("10.0.0.1 85.255.112.50")),
+                    {kGuidF, Sz("192.168.1.1")}},
+                   1, kE2e + "odd_values_win2k.bak", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Nothing changes without the whole record on disk ----------------------

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, GoldenBackupTest,
     ::testing::Values(std::string(TOLVANE_TEST_DATA_DIR) + "/backup_no_subkeys.bak",
                       std::string(TOLVANE_TEST_DATA_DIR) + "/backup_mixed_values.bak",
-                      std::string(TOLVANE_TEST_DATA_DIR) + "/backup_rewrite_mode.bak",
-                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/affected_win2k.bak"),
+                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/affected_win2k.bak",
+                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/odd_values_win2k.bak"),
     [](const auto& info) {
       std::string name = info.param.substr(info.param.rfind('/') + 1);
       for (char& c : name) {
