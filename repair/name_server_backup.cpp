@@ -86,7 +86,9 @@ bool HasControlCharacter(const char* text) {
   return false;
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(DWORD type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 // A REG_SZ of text without control characters and ending in its one NUL: the
 // only value that a quoted row gives back byte for byte. (Wine and Windows

@@ -70,9 +70,14 @@ constexpr intptr_t kHandleBase = 0x1000;
 
 HANDLE HandleFromDescriptor(int fd) { return reinterpret_cast<HANDLE>(kHandleBase + fd); }
 
+// The handle's descriptor, or -1 with ERROR_INVALID_HANDLE set for what is no
+// file handle.
 int DescriptorFromHandle(HANDLE handle) {
   const intptr_t value = reinterpret_cast<intptr_t>(handle);
-  if (value < kHandleBase || value - kHandleBase > 0x7FFFFFFF) return -1;
+  if (value < kHandleBase || value - kHandleBase > 0x7FFFFFFF) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return -1;
+  }
   return static_cast<int>(value - kHandleBase);
 }
 
@@ -108,10 +113,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
   }
   *lpNumberOfBytesWritten = 0;
   const int fd = DescriptorFromHandle(hFile);
-  if (fd < 0) {
-    ::SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (fd < 0) return FALSE;
   const char* bytes = static_cast<const char*>(lpBuffer);
   DWORD done = 0;
   while (done < nNumberOfBytesToWrite) {
@@ -131,19 +133,13 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
 
 BOOL FlushFileBuffers(HANDLE hFile) {
   const int fd = DescriptorFromHandle(hFile);
-  if (fd < 0) {
-    ::SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (fd < 0) return FALSE;
   return fsync(fd) == 0 ? TRUE : FailWithErrno();
 }
 
 BOOL CloseHandle(HANDLE hObject) {
   const int fd = DescriptorFromHandle(hObject);
-  if (fd < 0) {
-    ::SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (fd < 0) return FALSE;
   // The descriptor is gone whatever close reports, as the handle is on Windows.
   return close(fd) == 0 ? TRUE : FailWithErrno();
 }
