@@ -2,7 +2,8 @@
 # Installs the Debian packages tolvane needs, and nothing when they are all
 # there already. Usage: tools/install-deps.sh [run|all]
 #   run  what building and starting the Linux tool needs
-#   all  also the Windows cross compilers, Wine and the test tools (default)
+#   all  also the Windows cross compilers, Wine and the test tools, clang
+#        and its libFuzzer for the fuzz build (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
@@ -10,7 +11,7 @@ run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
 all_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev
               libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
               binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-              wine64 wine iproute2 util-linux)
+              wine64 wine iproute2 util-linux clang libclang-rt-14-dev)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
