@@ -145,7 +145,8 @@ bool ReadResolverConfig(ResolverConfig* config) {
   bool upstreamRead = false;
   if (NamesOnlyLoopback(main)) {
     // A local resolver only forwards: the servers that answer are in the
-    // upstream lists of the services that run one, each in the same format.
+    // upstream lists of the services that run one. Those lists are made for
+    // the C library to read in place of this file, so the same rules hold.
     for (const std::string* path : {&g_resolvedUpstreamConf, &g_networkManagerUpstreamConf}) {
       std::string upstreamBytes;
       const FileState state = ReadWholeFile(*path, &upstreamBytes);
