@@ -3,21 +3,37 @@
 // Windows 2000, which has no WMI method for it).
 #pragma once
 
-// Appends the text and CR LF to the file, creating it when it is missing.
-// Null arguments and every failure are silent.
-void AppendLineToFile(const char* path, const char* text);
+#include "repair/backup_file.h"
+
+// What one call did, for the driver that decides what stays.
+struct NameServerBackup {
+  // The backup's folder: the file this call created and where an earlier
+  // file of the same name went.
+  BackupFolderChange folder;
+  // Registry values that a successful write changed.
+  int changedValues;
+};
 
 // Walks the interfaces under
-// HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces,
-// writes each readable "NameServer" value to a fresh backup file at the path,
-// and with fix 1 replaces every value that names a rogue resolver by the
-// replacement resolvers.
+// HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces
+// in two passes. The first reads every interface's "NameServer" value whole
+// and writes a row that restores it exactly (a deletion for an absent value)
+// into a backup file at the path, created by this call (an earlier file there
+// is put aside, see CreateBackupFile); a value whose row could not restore it
+// exactly (another type than a plain string, control characters, a key name
+// with control characters) gets no row. Only once the file is written whole,
+// flushed and closed does the second pass, with fix 1, replace each rogue
+// value whose row is in the file, and give an interface whose "NameServer" is
+// empty or absent while "DhcpNameServer" names a rogue resolver the
+// replacement as its "NameServer". A value that changed since it was recorded
+// is left alone.
 //
-// Returns 1 when every interface was walked and, with fix 1, every rogue
-// value was rewritten; 0 when the path is null, a key cannot be opened, the
-// enumeration fails, or a rogue value could not be rewritten. The backup
-// file's own write errors never change the result.
+// Returns 1 when every interface was walked and recorded and, with fix 1,
+// every rogue resolver found was replaced; 0 when the path is null, a key
+// cannot be opened, the enumeration fails, the backup cannot be written whole
+// (then nothing is changed), a value cannot be read, with fix 0 a value has no
+// exact row, or with fix 1 a rogue resolver stays.
 //
-// pCreatedFile, when given, receives 1 when this call created the file at the
-// path (so the file holds this call's rows only) and 0 otherwise.
-int BackupAndFixNameServers(const char* path, int fix, int* pCreatedFile = nullptr);
+// The outcome, when given, says what the call did to the folder and how many
+// values it changed, whatever the result.
+int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcome = nullptr);

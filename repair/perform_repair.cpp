@@ -50,26 +50,31 @@ int PerformRepairIn(const char* backupFolder, RepairReport* report) {
     report->backupPath[0] = '\0';
   }
   const bool isWindows2000 = IsWindows2000Edition(GetWindowsEditionCode());
-  // The longest directory (259 characters), the name and its NUL.
-  char backupPath[MAX_PATH - 1 + sizeof BackupFileName];
+  char backupPath[kBackupPathCapacity];
   if (!BuildBackupPath(backupFolder, backupPath)) return 0;
 
+  NameServerBackup backup;
   int result = 0;
+  int changed = 0;
+  int rebootRequired = 0;
   if (isWindows2000) {
-    result = BackupAndFixNameServers(backupPath, 1);
-  } else {
-    int createdBackup = 0;
-    BackupAndFixNameServers(backupPath, 0, &createdBackup);
-    int changedAdapters = 0;
-    result = RepairThroughWmi(&changedAdapters) != 0 ? 1 : 0;
-    // The file is the only record of the old settings: it goes only when it
-    // is this call's own and no adapter was changed, so nothing it records
-    // is lost.
-    if (result == 0 && createdBackup == 1 && changedAdapters == 0) DeleteFileA(backupPath);
+    result = BackupAndFixNameServers(backupPath, 1, &backup);
+    changed = backup.changedValues;
+    rebootRequired = 1;
+  } else if (BackupAndFixNameServers(backupPath, 0, &backup) == 1) {
+    // Only a backup that records every interface exactly lets WMI change
+    // anything.
+    result = RepairThroughWmi(&changed, &rebootRequired);
   }
-  if (report != nullptr && result == 1) {
-    report->rebootRequired = isWindows2000 ? 1 : 0;
+  if (changed == 0) {
+    // The repair was asked for because a rogue resolver was found: a run
+    // that changed nothing has failed, and leaves the folder as it found it.
+    UndoBackupFolderChange(&backup.folder);
+    return 0;
+  }
+  if (report != nullptr) {
     std::strcpy(report->backupPath, backupPath);
+    if (result == 1) report->rebootRequired = rebootRequired;
   }
   return result;
 }

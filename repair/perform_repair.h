@@ -8,7 +8,10 @@ extern const char BackupFileName[];
 
 // Backs the interfaces' resolver settings up beside the executable and
 // replaces rogue resolvers: in the registry on Windows 2000, through WMI on
-// every other system. Returns 1 on success, 0 on failure; shows nothing.
+// every other system. Nothing is changed before the backup is written whole;
+// an earlier backup is kept under the first free "dnsbckup.N.bak". Returns 1
+// on success, 0 on failure; shows nothing. A run that changed nothing has
+// failed, and leaves the folder as it found it.
 int PerformRepair();
 
 // What a repair did, for a caller that reports more than success or failure
@@ -17,7 +20,8 @@ struct RepairReport {
   // 1 when the new resolvers take effect only after a restart: always on the
   // registry route, on the WMI route when an adapter answered "reboot needed".
   int rebootRequired;
-  // The full path of the backup this call wrote and kept; empty when none.
+  // The full path of the backup this call wrote and kept (also after a
+  // failure that changed something); empty when none.
   char backupPath[2 * MAX_PATH];
 };
 

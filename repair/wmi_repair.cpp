@@ -26,7 +26,7 @@ struct WmiPass {
   bool replacementMade = false;
 };
 
-enum class AdapterOutcome { NotRogue, Changed, LeftRogue, Failed };
+enum class AdapterOutcome { NotRogue, Changed, ChangedRebootNeeded, LeftRogue, Failed };
 
 // A failed call hands back nothing we own, whatever it left in the slot.
 template <typename T>
@@ -136,18 +136,20 @@ bool ExamineServerList(SAFEARRAY* psa, bool* pRogue) {
   return SUCCEEDED(SafeArrayUnaccessData(psa));
 }
 
-// Whether the method's own result says the new list was taken: 0 is done,
-// 1 is done with a reboot needed.
-bool MethodReportsDone(IWbemClassObject* pOutParams) {
+// What the method's own result says: 0 is done, 1 is done with a reboot
+// needed; anything else, or no result, left the adapter as it was.
+AdapterOutcome MethodOutcome(IWbemClassObject* pOutParams) {
   VARIANT vResult;
   VariantInit(&vResult);
-  bool done = false;
+  long long returnValue = -1;
   if (SUCCEEDED(pOutParams->Get(kReturnValue, 0, &vResult, nullptr, nullptr))) {
-    if (vResult.vt == VT_I4) done = vResult.lVal == 0 || vResult.lVal == 1;
-    if (vResult.vt == VT_UI4) done = vResult.ulVal <= 1;
+    if (vResult.vt == VT_I4) returnValue = vResult.lVal;
+    if (vResult.vt == VT_UI4) returnValue = vResult.ulVal;
   }
   VariantClear(&vResult);
-  return done;
+  if (returnValue == 0) return AdapterOutcome::Changed;
+  if (returnValue == 1) return AdapterOutcome::ChangedRebootNeeded;
+  return AdapterOutcome::LeftRogue;
 }
 
 // Gives one rogue adapter the replacement list. Releases the adapter.
@@ -174,8 +176,7 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
       SUCCEEDED(pInParams->Put(kServerList, 0, &pass.vReplacement, 0))) {
     const HRESULT hr = pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr,
                                                   pInParams, &pOutParams, nullptr);
-    const bool done = Obtained(hr, pOutParams) && MethodReportsDone(pOutParams);
-    outcome = done ? AdapterOutcome::Changed : AdapterOutcome::LeftRogue;
+    outcome = Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
   }
   pAdapter->Release();
   SysFreeString(bstrPath);
@@ -244,13 +245,15 @@ HRESULT BuildReplacementDnsArray(VARIANT* pVariant) {
   return S_OK;
 }
 
-int RepairThroughWmi(int* pChangedAdapters) {
+int RepairThroughWmi(int* pChangedAdapters, int* pRebootRequired) {
   if (pChangedAdapters != nullptr) *pChangedAdapters = 0;
+  if (pRebootRequired != nullptr) *pRebootRequired = 0;
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 0;
 
   WmiPass pass;
   bool failed = !SetUpPass(pass);
   bool rogueLeft = false;
+  bool rebootRequired = false;
   int changed = 0;
   while (!failed) {
     IWbemClassObject* pAdapter = nullptr;
@@ -268,11 +271,16 @@ int RepairThroughWmi(int* pChangedAdapters) {
     switch (RepairAdapter(pass, pAdapter)) {
       case AdapterOutcome::NotRogue: break;
       case AdapterOutcome::Changed: ++changed; break;
+      case AdapterOutcome::ChangedRebootNeeded:
+        ++changed;
+        rebootRequired = true;
+        break;
       case AdapterOutcome::LeftRogue: rogueLeft = true; break;
       case AdapterOutcome::Failed: failed = true; break;
     }
   }
   EndPass(pass);
   if (pChangedAdapters != nullptr) *pChangedAdapters = changed;
+  if (pRebootRequired != nullptr) *pRebootRequired = rebootRequired ? 1 : 0;
   return failed || rogueLeft ? 0 : 1;
 }

@@ -19,5 +19,6 @@ HRESULT BuildReplacementDnsArray(VARIANT* pVariant);
 // visits every adapter after a method failure.
 //
 // pChangedAdapters, when given, receives the number of adapters changed,
-// whatever the result.
-int RepairThroughWmi(int* pChangedAdapters = nullptr);
+// whatever the result; pRebootRequired receives 1 when any adapter answered
+// "done, reboot needed" (1), else 0.
+int RepairThroughWmi(int* pChangedAdapters = nullptr, int* pRebootRequired = nullptr);

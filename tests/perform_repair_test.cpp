@@ -1,10 +1,14 @@
 // The repair driver: the route by edition, the backup path beside the
-// executable, and what becomes of the backup file.
+// executable or in a given folder, what becomes of the backup file and of an
+// earlier one, and the report of the outcome.
 #include "repair/perform_repair.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,8 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fakes/fake_files.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_wmi.h"
+#include "support/backup_readback.h"
 #include "support/backup_text.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
@@ -29,6 +35,7 @@ using ::testing::Not;
 
 const char kRogue[] = "85.255.112.5";
 const std::string kOld = "an earlier repair's record\r\n";
+using Folder = std::map<std::string, std::string>;
 
 // The executable's path; empty: not available. A path that does not fit is
 // cut short without a NUL, as Windows XP does.
@@ -43,23 +50,9 @@ DWORD WINAPI ReportModulePath(HMODULE module, LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(g_modulePath.size());
 }
 
-std::vector<std::string> g_filePaths;
-BOOL WINAPI RecordDelete(LPCSTR path) {
-  g_filePaths.push_back(std::string("delete ") + path);
-  return kDefaultSystemCalls.DeleteFileA(path);
-}
-int WINAPI RecordOpen(const char* path, int flags, int mode) {
-  g_filePaths.push_back(std::string("open ") + path);
-  return kDefaultSystemCalls._open(path, flags, mode);
-}
-BOOL WINAPI DeleteFails(LPCSTR) { return FALSE; }
-
 class RepairDriverTest : public ::testing::Test {
  protected:
-  RepairDriverTest() {
-    g_modulePath = dir.WindowsPath() + "\\tolvane.exe";
-    g_filePaths.clear();
-  }
+  RepairDriverTest() { g_modulePath = dir.WindowsPath() + "\\tolvane.exe"; }
   void OnWindows2000() { version.Set(5, 0, VER_NT_WORKSTATION); }
   void OnWindowsXp() { version.Set(5, 1, VER_NT_WORKSTATION); }
 
@@ -67,16 +60,18 @@ class RepairDriverTest : public ::testing::Test {
   std::string backup = dir.File("dnsbckup.bak");
   FakeRegistry registry;
   FakeWmi wmi;
+  FakeFiles files;
   // The system this runs on.
   ScopedWindowsVersion version;
   ScopedSystemCall<decltype(SystemCalls::GetModuleFileNameA)> module{
       g_systemCalls.GetModuleFileNameA, &ReportModulePath};
 };
 
-FakeAdapter RogueAdapter(const std::wstring& path) {
+FakeAdapter RogueAdapter(const std::wstring& path, LONG returnValue = 0) {
   FakeAdapter adapter;
   adapter.relativePath = path;
   adapter.servers = {std::wstring(L"85.255.112.5")};
+  adapter.returnValue = returnValue;
   return adapter;
 }
 
@@ -86,103 +81,184 @@ struct DriverCase {
   const char* name;
   bool windows2000;
   std::vector<FakeInterface> interfaces;
-  LONG openInterfaces;
-  std::vector<FakeAdapter> adapters;
-  std::optional<WmiStep> wmiFailure;
-  int wmiFailureCall;
-  bool oldFile;
-  bool deleteFails;
+  std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> arrange;
   int result;
-  std::optional<std::string> file;  // the backup path afterwards; none: no file
+  // The backup this run kept (an earlier one then moved to dnsbckup.1.bak);
+  // none: the folder is as it was.
+  std::optional<std::string> backup;
   int comJoined;
-  std::string valueAfter;  // the first interface's value afterwards
+  std::vector<std::string> valuesAfter;  // NameServer of each interface afterwards
+  int rebootRequired;
 };
 void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
 
 class RepairRouteTest : public RepairDriverTest,
                         public ::testing::WithParamInterface<DriverCase> {};
 
-TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionAndKeepsTheRecord) {
+TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
   const DriverCase& c = GetParam();
   if (c.windows2000) OnWindows2000(); else OnWindowsXp();
   registry.interfaces = c.interfaces;
-  registry.openInterfacesResult = c.openInterfaces;
-  wmi.adapters = c.adapters;
-  if (c.wmiFailure) wmi.Fail(*c.wmiFailure, E_FAIL, c.wmiFailureCall);
-  if (c.oldFile) WriteWholeFile(backup, kOld);
-  std::optional<ScopedSystemCall<decltype(SystemCalls::DeleteFileA)>> deleteGuard;
-  if (c.deleteFails) deleteGuard.emplace(g_systemCalls.DeleteFileA, &DeleteFails);
+  if (c.arrange) c.arrange(registry, wmi, files);
+  WriteWholeFile(backup, kOld);
+  const Folder folderBefore = FolderContents(dir.path());
+  RepairReport report;
+  std::memset(&report, 'x', sizeof report);
 
-  EXPECT_EQ(PerformRepair(), c.result);
+  EXPECT_EQ(PerformRepairIn(nullptr, &report), c.result);
 
-  if (c.file) {
-    EXPECT_EQ(ReadWholeFile(backup), *c.file);
-  } else {
-    EXPECT_FALSE(FileExists(backup));
+  const Folder expected =
+      c.backup ? Folder{{"dnsbckup.bak", "file:" + *c.backup}, {"dnsbckup.1.bak", "file:" + kOld}}
+               : folderBefore;
+  EXPECT_EQ(FolderContents(dir.path()), expected);
+  EXPECT_EQ(std::string(report.backupPath), c.backup ? dir.WindowsPath() + "\\dnsbckup.bak" : "");
+  EXPECT_EQ(report.rebootRequired, c.rebootRequired);
+  if (c.backup) {
+    EXPECT_TRUE(RestoresExactly(*c.backup, registry.interfaces, c.interfaces));
   }
   EXPECT_EQ(wmi.Calls(WmiStep::CoInitializeEx), c.comJoined);
-  ASSERT_FALSE(registry.interfaces.empty());
-  EXPECT_EQ(registry.interfaces[0].nameServer.value_or("-"), c.valueAfter);
+  std::vector<std::string> values;
+  for (const FakeInterface& item : registry.interfaces) values.push_back(item.nameServer.value_or("-"));
+  EXPECT_EQ(values, c.valuesAfter);
   EXPECT_EQ(registry.OpenKeys(), 0);
+  EXPECT_EQ(files.OpenHandles(), 0);
   EXPECT_THAT(registry.problems, IsEmpty());
   EXPECT_THAT(wmi.Imbalances(), IsEmpty());
 }
 
 const std::string kRogueRows = kBackupHeader + BackupRows("{a}", kRogue);
 const std::string kReplaced = Sz("8.8.8.8,8.8.4.4");
-const std::string kOrdinaryRows = kBackupHeader + BackupRows("{a}", "10.0.0.1");
+
+void RegistryKeyUnavailable(FakeRegistry& r, FakeWmi&, FakeFiles&) {
+  r.openInterfacesResult = ERROR_ACCESS_DENIED;
+}
+std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> WmiFails(WmiStep step, int nth) {
+  return [step, nth](FakeRegistry&, FakeWmi& w, FakeFiles&) { w.Fail(step, E_FAIL, nth); };
+}
+std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> Adapters(std::vector<FakeAdapter> adapters) {
+  return [adapters](FakeRegistry&, FakeWmi& w, FakeFiles&) { w.adapters = adapters; };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RepairRouteTest,
     ::testing::Values(
-        DriverCase{"Windows2000NothingRogue", true, {{"{a}", Sz("10.0.0.1")}}, ERROR_SUCCESS, {},
-                   std::nullopt, 0, false, false, 1, kOrdinaryRows, 0, Sz("10.0.0.1")},
-        DriverCase{"Windows2000RewritesTheRegistry", true, {{"{a}", Sz(kRogue)}}, ERROR_SUCCESS,
-                   {RogueAdapter(L"A")}, std::nullopt, 0, false, false, 1, kRogueRows, 0, kReplaced},
+        DriverCase{"Windows2000RewritesTheRegistry", true, {{"{a}", Sz(kRogue)}}, nullptr, 1,
+                   kRogueRows, 0, {kReplaced}, 1},
+        DriverCase{"Windows2000RewritesADhcpRogue", true,
+                   {{"{a}", std::nullopt, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, REG_SZ, Sz(kRogue)}},
+                   nullptr, 1, kBackupHeader + BackupDeletionRows("{a}"), 0, {kReplaced}, 1},
+        // A repair asked for because a rogue resolver was seen, that changes
+        // nothing, has failed: the folder is as before.
+        DriverCase{"Windows2000NothingRogue", true, {{"{a}", Sz("10.0.0.1")}}, nullptr, 0,
+                   std::nullopt, 0, {Sz("10.0.0.1")}, 0},
         DriverCase{"Windows2000WalkStopsEarly", true,
-                   {{"{a}", Sz(kRogue)}, {"{b}", Sz("10.0.0.2"), ERROR_ACCESS_DENIED}},
-                   ERROR_SUCCESS, {}, std::nullopt, 0, false, false, 0, kRogueRows, 0, kReplaced},
+                   {{"{a}", Sz(kRogue)}, {"{b}", Sz("10.0.0.2"), ERROR_ACCESS_DENIED}}, nullptr, 0,
+                   std::nullopt, 0, {Sz(kRogue), Sz("10.0.0.2")}, 0},
         DriverCase{"Windows2000RewriteFails", true,
-                   {{"{a}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED}},
-                   ERROR_SUCCESS, {}, std::nullopt, 0, false, false, 0, kRogueRows, 0, Sz(kRogue)},
-        DriverCase{"Windows2000KeyUnavailable", true, {{"{a}", Sz(kRogue)}}, ERROR_ACCESS_DENIED,
-                   {}, std::nullopt, 0, true, false, 0, kOld, 0, Sz(kRogue)},
-        DriverCase{"WmiRepairSucceeds", false, {{"{a}", Sz(kRogue)}}, ERROR_SUCCESS,
-                   {RogueAdapter(L"A")}, std::nullopt, 0, false, false, 1, kRogueRows, 1, Sz(kRogue)},
-        DriverCase{"WmiDecidesAloneWithoutABackup", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_ACCESS_DENIED, {RogueAdapter(L"A")}, std::nullopt, 0, false, false, 1,
-                   std::nullopt, 1, Sz(kRogue)},
-        DriverCase{"WmiFailsBeforeAnyChangeTheNewBackupGoes", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_SUCCESS, {RogueAdapter(L"A")}, WmiStep::CoCreateInstance, 1, true, false,
-                   0, std::nullopt, 1, Sz(kRogue)},
-        DriverCase{"WmiChangesNothingTheNewBackupGoes", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_SUCCESS, {RogueAdapter(L"A")}, WmiStep::Put, 1, false, false, 0,
-                   std::nullopt, 1, Sz(kRogue)},
+                   {{"{a}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED}}, nullptr,
+                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
+        // Once something changed, its record stays, whatever the result.
+        DriverCase{"Windows2000PartlyRepaired", true,
+                   {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED}},
+                   nullptr, 0, kRogueRows + BackupRows("{b}", kRogue), 0, {kReplaced, Sz(kRogue)}, 0},
+        DriverCase{"Windows2000RogueLeftWithoutARow", true,
+                   {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}}, nullptr, 0,
+                   kRogueRows, 0, {kReplaced, Sz(std::string("10.0.0.1\r\n") + kRogue)}, 0},
+        DriverCase{"Windows2000KeyUnavailable", true, {{"{a}", Sz(kRogue)}}, RegistryKeyUnavailable,
+                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
+        DriverCase{"Windows2000BackupCannotBeWritten", true, {{"{a}", Sz(kRogue)}},
+                   [](FakeRegistry&, FakeWmi&, FakeFiles& f) { f.failingWrite = 3; }, 0, std::nullopt,
+                   0, {Sz(kRogue)}, 0},
+        DriverCase{"WmiRepairSucceeds", false, {{"{a}", Sz(kRogue)}}, Adapters({RogueAdapter(L"A")}),
+                   1, kRogueRows, 1, {Sz(kRogue)}, 0},
+        DriverCase{"WmiRepairNeedsAReboot", false, {{"{a}", Sz(kRogue)}},
+                   Adapters({RogueAdapter(L"A"), RogueAdapter(L"B", 1)}), 1, kRogueRows, 1,
+                   {Sz(kRogue)}, 1},
+        // WMI changes nothing without a backup that records every interface.
+        DriverCase{"WmiWithoutABackupChangesNothing", false, {{"{a}", Sz(kRogue)}},
+                   [](FakeRegistry& r, FakeWmi& w, FakeFiles& f) {
+                     RegistryKeyUnavailable(r, w, f);
+                     w.adapters = {RogueAdapter(L"A")};
+                   },
+                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
+        DriverCase{"WmiWithoutAWholeBackupChangesNothing", false, {{"{a}", Sz(kRogue)}},
+                   [](FakeRegistry&, FakeWmi& w, FakeFiles& f) {
+                     f.diskSpace = 60;
+                     w.adapters = {RogueAdapter(L"A")};
+                   },
+                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
+        DriverCase{"WmiWithoutAnExactBackupChangesNothing", false,
+                   {{"{a}", Sz("10.0.0.1")}, {"{b}", MultiSz({"10.0.0.2"}), 0, 0, 0, REG_MULTI_SZ}},
+                   Adapters({RogueAdapter(L"A")}), 0, std::nullopt, 0,
+                   {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})}, 0},
+        DriverCase{"WmiWithAnUnreadableValueChangesNothing", false,
+                   {{"{a}", Sz("10.0.0.1"), ERROR_SUCCESS, ERROR_ACCESS_DENIED}},
+                   Adapters({RogueAdapter(L"A")}), 0, std::nullopt, 0, {Sz("10.0.0.1")}, 0},
+        DriverCase{"WmiFailsBeforeAnyChange", false, {{"{a}", Sz(kRogue)}},
+                   WmiFails(WmiStep::CoCreateInstance, 1), 0, std::nullopt, 1, {Sz(kRogue)}, 0},
+        DriverCase{"WmiChangesNothing", false, {{"{a}", Sz(kRogue)}},
+                   [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                     w.adapters = {RogueAdapter(L"A")};
+                     w.Fail(WmiStep::Put, E_FAIL, 1);
+                   },
+                   0, std::nullopt, 1, {Sz(kRogue)}, 0},
+        DriverCase{"WmiFindsNoRogueAdapter", false, {{"{a}", Sz(kRogue)}}, nullptr, 0, std::nullopt,
+                   1, {Sz(kRogue)}, 0},
         // The record of what was changed must survive a later failure.
-        DriverCase{"WmiFailsAfterAChangeTheBackupStays", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_SUCCESS, {RogueAdapter(L"A"), RogueAdapter(L"B")},
-                   WmiStep::SafeArrayAccessData, 2, false, false, 0, kRogueRows, 1, Sz(kRogue)},
-        // Without a backup of its own, the file is an earlier repair's record.
-        DriverCase{"WmiFailsTheEarlierRecordStays", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_ACCESS_DENIED, {RogueAdapter(L"A")}, WmiStep::CoCreateInstance, 1, true,
-                   false, 0, kOld, 1, Sz(kRogue)},
-        DriverCase{"WmiFailsTheUndeletableEarlierRecordStays", false, {{"{a}", Sz(kRogue)}},
-                   ERROR_SUCCESS, {RogueAdapter(L"A")}, WmiStep::CoCreateInstance, 1, true, true,
-                   0, kOld + kRogueRows, 1, Sz(kRogue)}),
+        DriverCase{"WmiFailsAfterAChange", false, {{"{a}", Sz(kRogue)}},
+                   [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                     w.adapters = {RogueAdapter(L"A", 1), RogueAdapter(L"B")};
+                     w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
+                   },
+                   0, kRogueRows, 1, {Sz(kRogue)}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The directory -----------------------------------------------------------
+// ---- The order of things on the WMI route ------------------------------------
+
+decltype(SystemCalls::CoInitializeEx) g_fakeCoInitializeEx = nullptr;
+std::function<void()> g_atCoInitialize;
+HRESULT WINAPI CheckThenCoInitializeEx(LPVOID reserved, DWORD model) {
+  if (g_atCoInitialize) g_atCoInitialize();
+  return g_fakeCoInitializeEx(reserved, model);
+}
+
+TEST_F(RepairDriverTest, WmiRunsOnlyAfterTheWholeBackupIsClosed) {
+  OnWindowsXp();
+  registry.interfaces = {{"{a}", Sz(kRogue)}, {"{b}", std::nullopt}};
+  wmi.adapters = {RogueAdapter(L"A")};
+  int checks = 0;
+  g_atCoInitialize = [&] {
+    ++checks;
+    EXPECT_EQ(files.OpenHandles(), 0);
+    size_t rows = 0;
+    EXPECT_TRUE(RestoresExactly(ReadWholeFile(backup), registry.interfaces, registry.interfaces, &rows));
+    EXPECT_EQ(rows, 2u);
+  };
+  g_fakeCoInitializeEx = g_systemCalls.CoInitializeEx;
+  ScopedSystemCall guard(g_systemCalls.CoInitializeEx, &CheckThenCoInitializeEx);
+
+  EXPECT_EQ(PerformRepair(), 1);
+
+  EXPECT_EQ(checks, 1);
+  g_atCoInitialize = nullptr;
+}
+
+// ---- The folder ----------------------------------------------------------------
 
 TEST_F(RepairDriverTest, DirectoryUnavailableTouchesNothing) {
   OnWindows2000();
   registry.interfaces = {{"{a}", Sz(kRogue)}};
   g_modulePath.clear();
+  RepairReport report;
+  report.rebootRequired = 7;
 
-  EXPECT_EQ(PerformRepair(), 0);
+  EXPECT_EQ(PerformRepairIn(nullptr, &report), 0);
 
   EXPECT_EQ(registry.opens, 0);
   EXPECT_EQ(wmi.Calls(WmiStep::CoInitializeEx), 0);
-  EXPECT_FALSE(FileExists(backup));
+  EXPECT_THAT(files.log, IsEmpty());
+  EXPECT_EQ(report.rebootRequired, 0);
+  EXPECT_STREQ(report.backupPath, "");
 }
 
 TEST_F(RepairDriverTest, PathCutShortIsAFailure) {
@@ -197,17 +273,99 @@ TEST_F(RepairDriverTest, PathCutShortIsAFailure) {
 }
 
 TEST_F(RepairDriverTest, ExecutableInADriveRootPutsTheBackupInTheRoot) {
-  OnWindowsXp();
+  OnWindows2000();
+  registry.interfaces = {{"{a}", Sz(kRogue)}};
   g_modulePath = "C:\\tolvane.exe";
-  ScopedSystemCall deleteGuard(g_systemCalls.DeleteFileA, &RecordDelete);
-  ScopedSystemCall openGuard(g_systemCalls._open, &RecordOpen);
 
-  EXPECT_EQ(PerformRepair(), 1);
+  EXPECT_EQ(PerformRepair(), 0) << "this system has no drive C:";
 
-  EXPECT_THAT(g_filePaths, Not(IsEmpty()));
-  EXPECT_THAT(g_filePaths,
-              Each(::testing::AnyOf("delete C:\\dnsbckup.bak", "open C:\\dnsbckup.bak")));
+  EXPECT_THAT(files.log, Not(IsEmpty()));
+  EXPECT_THAT(files.log, Each(::testing::AnyOf("move C:\\dnsbckup.bak C:\\dnsbckup.1.bak",
+                                               "create C:\\dnsbckup.bak")));
 }
+
+TEST_F(RepairDriverTest, AGivenFolderTakesTheBackupWithOrWithoutItsBackslash) {
+  OnWindows2000();
+  TempDirectory other;
+  registry.interfaces = {{"{a}", Sz(kRogue)}};
+  RepairReport report;
+
+  EXPECT_EQ(PerformRepairIn(other.WindowsPath().c_str(), &report), 1);
+  registry.interfaces = {{"{a}", Sz(kRogue)}};
+  EXPECT_EQ(PerformRepairIn((other.WindowsPath() + "\\").c_str(), &report), 1);
+
+  EXPECT_EQ(std::string(report.backupPath), other.WindowsPath() + "\\dnsbckup.bak");
+  EXPECT_EQ(FolderContents(other.path()),
+            (Folder{{"dnsbckup.bak", "file:" + kRogueRows}, {"dnsbckup.1.bak", "file:" + kRogueRows}}));
+  EXPECT_EQ(FolderContents(dir.path()), Folder{});
+}
+
+TEST_F(RepairDriverTest, AnEmptyFolderNameIsAFailure) {
+  OnWindows2000();
+  registry.interfaces = {{"{a}", Sz(kRogue)}};
+  EXPECT_EQ(PerformRepairIn("", nullptr), 0);
+  EXPECT_EQ(registry.opens, 0);
+}
+
+// A directory of the given length as the program sees it ("Z:", the path,
+// a closing backslash), made for real inside the test's directory.
+std::string MakeDirectoryOfLength(const TempDirectory& base, size_t length) {
+  std::string posix = base.path();
+  const size_t posixLength = length - 3;  // "Z:" and the closing backslash
+  while (posix.size() < posixLength) {
+    const size_t room = posixLength - posix.size() - 1;
+    // No component so short that the next one would have no room for a name.
+    const size_t part = room > 200 ? (room - 200 >= 2 ? 200 : room - 2) : room;
+    posix += "/" + std::string(part, 'd');
+    mkdir(posix.c_str(), 0755);
+  }
+  return posix;
+}
+
+struct LongDirectoryCase {
+  const char* name;
+  size_t length;     // the directory with its closing backslash
+  bool asFolder;     // given as the folder, else the executable's directory
+  int result;
+};
+void PrintTo(const LongDirectoryCase& c, std::ostream* os) { *os << c.name; }
+
+class LongDirectoryTest : public RepairDriverTest,
+                          public ::testing::WithParamInterface<LongDirectoryCase> {};
+
+// The 8-bit file functions take no path of 260 characters or more: beyond a
+// directory of 245 the backup or its first numbered name would not fit, and
+// nothing is changed.
+TEST_P(LongDirectoryTest, BuildsTheWholePathAndChangesNothingWithoutABackup) {
+  const LongDirectoryCase& c = GetParam();
+  OnWindows2000();
+  registry.interfaces = {{"{a}", Sz(kRogue)}};
+  const std::string posix = MakeDirectoryOfLength(dir, c.length);
+  std::string windows = "Z:" + posix + "\\";
+  for (char& ch : windows) {
+    if (ch == '/') ch = '\\';
+  }
+  ASSERT_EQ(windows.size(), c.length);
+  g_modulePath = windows + "t";
+  RepairReport report;
+
+  EXPECT_EQ(PerformRepairIn(c.asFolder ? windows.substr(0, windows.size() - 1).c_str() : nullptr, &report),
+            c.result);
+
+  EXPECT_EQ(std::string(report.backupPath), c.result == 1 ? windows + "dnsbckup.bak" : "");
+  const Folder kept{{"dnsbckup.bak", "file:" + kRogueRows}};
+  EXPECT_EQ(FolderContents(posix), c.result == 1 ? kept : Folder());
+  EXPECT_EQ(registry.interfaces[0].nameServer, c.result == 1 ? kReplaced : Sz(kRogue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LongDirectoryTest,
+    ::testing::Values(LongDirectoryCase{"Of245", 245, false, 1},
+                      LongDirectoryCase{"Of246", 246, false, 0},
+                      LongDirectoryCase{"Of248", 248, false, 0},
+                      LongDirectoryCase{"Of258", 258, false, 0},
+                      LongDirectoryCase{"FolderOf259", 259, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DirectoryCase {
   const char* name;
@@ -261,7 +419,7 @@ std::string ExecutableDirectory() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-TEST(PerformRepairOnThisSystem, FailsAndChangesNoFileButItsOwn) {
+TEST(PerformRepairOnThisSystem, FailsAndChangesNoFile) {
   const std::string backup = ExecutableDirectory() + "dnsbckup.bak";
   std::remove(backup.c_str());
 

@@ -48,6 +48,7 @@ struct PassCase {
   int result;
   std::vector<std::wstring> methodCalledOn;
   int changed;
+  int rebootRequired = 0;
 };
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
@@ -70,11 +71,13 @@ TEST_P(WmiPassTest, ChangesExactlyTheRogueAdapters) {
   FakeWmi wmi;
   wmi.adapters = c.adapters;
   int changed = -1;
+  int rebootRequired = -1;
 
-  EXPECT_EQ(RepairThroughWmi(&changed), c.result);
+  EXPECT_EQ(RepairThroughWmi(&changed, &rebootRequired), c.result);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), c.methodCalledOn);
   EXPECT_EQ(changed, c.changed);
+  EXPECT_EQ(rebootRequired, c.rebootRequired);
   for (const ExecMethodCall& call : wmi.execCalls) {
     EXPECT_EQ(call.method, L"SetDNSServerSearchOrder");
     EXPECT_EQ(call.servers, kReplacement) << "the whole list gives way to the two servers";
@@ -105,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {Adapter(kA, {kRogue}), Adapter(kB, {L"10.0.0.1"}), Adapter(kC, {L"64.28.191.255"})},
                  1, {kA, kC}, 2},
         PassCase{"DoneWithRebootNeededCountsAsChanged",
-                 {WithExec(Adapter(kA, {kRogue}), S_OK, true, 1)}, 1, {kA}, 1},
+                 {WithExec(Adapter(kA, {kRogue}), S_OK, true, 1)}, 1, {kA}, 1, 1},
+        PassCase{"OneAdapterOfSeveralNeedsAReboot",
+                 {Adapter(kA, {kRogue}), WithExec(Adapter(kB, {kRogue}), S_OK, true, 1),
+                  Adapter(kC, {kRogue})},
+                 1, {kA, kB, kC}, 3, 1},
+        // Only a change that took counts towards the reboot.
+        PassCase{"ARebootAnswerIsNoChangeWhenTheCallFailed",
+                 {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, true, 1)}, 0, {kA}, 0, 0},
         // A method that fails leaves the rogue resolver: the pass goes on to
         // the next adapter, but its result says so.
         PassCase{"MethodCallFailsOnOneAdapter",
@@ -274,8 +284,10 @@ TEST(RepairThroughWmi, UnreadableServerListIsSkippedNotFatal) {
 
 TEST(RepairThroughWmi, FailsHonestlyWithoutWmiAndLeavesCom) {
   int changed = -1;
-  EXPECT_EQ(RepairThroughWmi(&changed), 0);
+  int rebootRequired = -1;
+  EXPECT_EQ(RepairThroughWmi(&changed, &rebootRequired), 0);
   EXPECT_EQ(changed, 0);
+  EXPECT_EQ(rebootRequired, 0);
   // Still in the multithreaded model, COM would refuse another one.
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
   CoUninitialize();

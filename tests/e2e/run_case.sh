@@ -62,6 +62,9 @@ interfaces='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces'
 guid_a='{0A000000-0000-0000-0000-000000000001}'
 guid_b='{0B000000-0000-0000-0000-000000000002}'
 guid_c='{0C000000-0000-0000-0000-000000000003}'
+guid_d='{0D000000-0000-0000-0000-000000000004}'
+guid_e='{0E000000-0000-0000-0000-000000000005}'
+guid_f='{0F000000-0000-0000-0000-000000000006}'
 
 resolvers() {
   printf 'nameserver %s\n' "$@" >"$dir/resolv.conf"
@@ -73,6 +76,20 @@ name_server() {
     awk '$1 == "NameServer" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 export_interfaces() { wine reg export "$interfaces" "$(winepath -w "$1")" /y >/dev/null; }
+# The backup's folder, name by name: directories, and files with a checksum.
+folder_state() {
+  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while read -r name; do
+    if [ -d "$name" ]; then echo "$name/"; else echo "$name $(md5sum <"$name")"; fi
+  done)
+}
+# Imports the backup and compares the whole Interfaces key with its export
+# from before the repair: every value, its type and its bytes.
+expect_import_restores() {
+  wine reg import "$(winepath -w "$dir/app/dnsbckup.bak")" >/dev/null 2>&1 || fail "reg import failed"
+  export_interfaces "$dir/registry-imported.reg"
+  cmp -s "$dir/registry-before.reg" "$dir/registry-imported.reg" ||
+    fail "importing the backup does not give back the values from before the repair"
+}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -113,9 +130,14 @@ case "$case_name" in
     set_name_server "$guid_a" "85.255.112.1,8.8.8.8"
     set_name_server "$guid_b" "192.168.1.1"
     export_interfaces "$dir/registry-before.reg"
+    # Earlier backups: a run that changes nothing (WMI always fails under
+    # Wine) leaves them as they were, under their names.
+    printf 'an earlier record\r\n' >"$dir/app/dnsbckup.bak"
+    printf 'an older record\r\n' >"$dir/app/dnsbckup.1.bak"
+    folder_state "$dir/app" >"$dir/folder-before.txt"
     drive "${main_dialog[@]}" "${affected_view[@]}" snap\|affected sysmenu about\|@101 key\|0x1B gone\|about \
           "${affected_view[@]}" click\|1000 msgbox\|@109\|@108 exit
-    [ ! -e "$dir/app/dnsbckup.bak" ] || fail "the backup file was left behind"
+    folder_state "$dir/app" | cmp -s "$dir/folder-before.txt" - || fail "the backup folder changed"
     export_interfaces "$dir/registry-after.reg"
     cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
     expect_name_server "$guid_a" "85.255.112.1,8.8.8.8"
@@ -127,17 +149,50 @@ case "$case_name" in
     set_name_server "$guid_a" "85.255.112.10"
     set_name_server "$guid_b" "9.9.9.9,8.8.4.4,85.255.112.20"
     set_name_server "$guid_c" "192.168.1.1"
+    export_interfaces "$dir/registry-before.reg"
+    # A directory at the backup's name is put aside, not written into.
+    mkdir "$dir/app/dnsbckup.bak"
+    printf 'kept\n' >"$dir/app/dnsbckup.bak/inside"
     drive "${main_dialog[@]}" "${affected_view[@]}" snap\|affected click\|1000 \
           text\|1003\|@104+@112 "${compact_view[@]}" snap\|repaired click\|1000 exit
     expect_name_server "$guid_a" "8.8.8.8,8.8.4.4"
     expect_name_server "$guid_b" "8.8.8.8,8.8.4.4"
     expect_name_server "$guid_c" "192.168.1.1"
+    [ "$(cat "$dir/app/dnsbckup.1.bak/inside" 2>/dev/null)" = kept ] ||
+      fail "the directory planted at dnsbckup.bak is not kept as dnsbckup.1.bak"
     if cmp "$dir/app/dnsbckup.bak" "$here/expected/affected_win2k.bak"; then
       # The backup is registry-import text: importing it restores the values.
-      wine reg import "$(winepath -w "$dir/app/dnsbckup.bak")" >/dev/null 2>&1 || fail "reg import failed"
+      expect_import_restores
       expect_name_server "$guid_a" "85.255.112.10"
       expect_name_server "$guid_b" "9.9.9.9,8.8.4.4,85.255.112.20"
-      expect_name_server "$guid_c" "192.168.1.1"
+    else
+      fail "the backup file differs from the expected one"
+    fi
+    ;;
+  odd_values_win2k)
+    resolvers 85.255.112.1 8.8.8.8
+    wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    # Over 260 bytes, the rogue address last.
+    long=$(printf '10.0.0.%d,' $(seq 1 30))85.255.112.10
+    set_name_server "$guid_a" "$long"
+    # No row restores these exactly: they stay, and the repair fails.
+    wine reg add "$interfaces\\$guid_b" /v NameServer /t REG_MULTI_SZ /d '10.0.0.1\085.255.112.20' /f >/dev/null
+    set_name_server "$guid_c" $'10.0.0.1\r\n85.255.112.30'
+    # Rogue resolvers from DHCP, behind no static value and an empty one.
+    wine reg add "$interfaces\\$guid_d" /v DhcpNameServer /d 85.255.112.40 /f >/dev/null
+    set_name_server "$guid_e" ""
+    wine reg add "$interfaces\\$guid_e" /v DhcpNameServer /d '10.0.0.1 85.255.112.50' /f >/dev/null
+    set_name_server "$guid_f" "192.168.1.1"
+    export_interfaces "$dir/registry-before.reg"
+    printf 'an earlier record\r\n' >"$dir/app/dnsbckup.bak"
+    drive "${main_dialog[@]}" "${affected_view[@]}" click\|1000 msgbox\|@109\|@108 exit
+    expect_name_server "$guid_a" "8.8.8.8,8.8.4.4"
+    expect_name_server "$guid_d" "8.8.8.8,8.8.4.4"
+    expect_name_server "$guid_e" "8.8.8.8,8.8.4.4"
+    expect_name_server "$guid_f" "192.168.1.1"
+    [ "$(cat "$dir/app/dnsbckup.1.bak")" = $'an earlier record\r' ] || fail "the earlier backup is not kept as dnsbckup.1.bak"
+    if cmp "$dir/app/dnsbckup.bak" "$here/expected/odd_values_win2k.bak"; then
+      expect_import_restores
     else
       fail "the backup file differs from the expected one"
     fi

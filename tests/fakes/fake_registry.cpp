@@ -2,19 +2,16 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace tv::test {
 
 namespace {
 const char kInterfacesPath[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
-constexpr DWORD kCapacity = 260;
+const char kSectionPrefix[] =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
 
-bool AllZero(const void* buffer, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
-}
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 }  // namespace
 
 FakeRegistry* FakeRegistry::current_ = nullptr;
@@ -89,8 +86,7 @@ LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchNam
     self.problems.push_back("RegEnumKeyExA asked for optional outputs");
   }
   if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
-  if (*lpcchName != kCapacity) self.problems.push_back("RegEnumKeyExA capacity not reset to 260");
-  else if (!AllZero(lpName, kCapacity)) self.problems.push_back("RegEnumKeyExA name buffer not cleared");
+  if (*lpcchName != MAX_PATH) self.problems.push_back("RegEnumKeyExA capacity not reset to 260");
   if (dwIndex == self.enumFailIndex) return self.enumFailCode;
   if (dwIndex >= self.interfaces.size()) return ERROR_NO_MORE_ITEMS;
   const std::string& name = self.interfaces[dwIndex].name;
@@ -108,22 +104,36 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
     self.problems.push_back("RegQueryValueExA on a key that is not an open interface");
     return ERROR_INVALID_HANDLE;
   }
-  if (lpReserved != nullptr || lpType != nullptr) {
-    self.problems.push_back("RegQueryValueExA with reserved or type");
-  }
-  if (lpValueName == nullptr || std::string(lpValueName) != "NameServer") {
-    self.problems.push_back("RegQueryValueExA of another value than NameServer");
+  if (lpReserved != nullptr) self.problems.push_back("RegQueryValueExA with reserved");
+  const std::string valueName = lpValueName != nullptr ? lpValueName : "";
+  if (valueName != "NameServer" && valueName != "DhcpNameServer") {
+    self.problems.push_back("RegQueryValueExA of another value than NameServer or DhcpNameServer");
     return ERROR_FILE_NOT_FOUND;
   }
-  if (lpData == nullptr || lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
-  if (*lpcbData != kCapacity) self.problems.push_back("RegQueryValueExA size not reset to 260");
-  else if (!AllZero(lpData, kCapacity)) self.problems.push_back("RegQueryValueExA buffer not cleared");
-  const FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
-  if (item.queryResult != ERROR_SUCCESS) return item.queryResult;
-  if (!item.nameServer) return ERROR_FILE_NOT_FOUND;
-  const std::string& data = *item.nameServer;
+  FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
+  if (self.beforeQuery) self.beforeQuery(item, valueName, lpData == nullptr);
+  const bool dhcp = valueName == "DhcpNameServer";
+  const LONG forced = dhcp ? item.dhcpQueryResult : item.queryResult;
+  if (forced != ERROR_SUCCESS) return forced;
+  const std::optional<std::string>& stored = dhcp ? item.dhcpNameServer : item.nameServer;
+  if (!stored) return ERROR_FILE_NOT_FOUND;
+  const DWORD type = dhcp ? item.dhcpNameServerType : item.nameServerType;
+  if (lpcbData == nullptr) {
+    if (lpData != nullptr) return ERROR_INVALID_PARAMETER;
+    if (lpType != nullptr) *lpType = type;
+    return ERROR_SUCCESS;
+  }
+  const std::string& data = *stored;
+  // The 8-bit functions report the size of a string as stored, in UTF-16:
+  // an upper bound of what a read gives.
+  const DWORD reported = static_cast<DWORD>(IsStringType(type) ? 2 * data.size() : data.size());
+  if (lpType != nullptr) *lpType = type;
+  if (lpData == nullptr) {
+    *lpcbData = reported;
+    return ERROR_SUCCESS;
+  }
   if (data.size() > *lpcbData) {
-    *lpcbData = static_cast<DWORD>(data.size());
+    *lpcbData = reported;
     return ERROR_MORE_DATA;
   }
   std::memcpy(lpData, data.data(), data.size());
@@ -142,9 +152,16 @@ LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwTy
   if (Reserved != 0) self.problems.push_back("RegSetValueExA with reserved");
   FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
   const std::string data(reinterpret_cast<const char*>(lpData), cbData);
-  self.writes.push_back({item.name, lpValueName != nullptr ? lpValueName : "", dwType, data});
+  const FakeRegistryWrite write{item.name, lpValueName != nullptr ? lpValueName : "", dwType, data};
+  self.writes.push_back(write);
+  if (self.beforeSet) self.beforeSet(write);
+  if (write.valueName != "NameServer") {
+    self.problems.push_back("RegSetValueExA of another value than NameServer");
+    return ERROR_ACCESS_DENIED;
+  }
   if (item.setResult != ERROR_SUCCESS) return item.setResult;
   item.nameServer = data;
+  item.nameServerType = dwType;
   return ERROR_SUCCESS;
 }
 
@@ -159,6 +176,36 @@ LONG FakeRegistry::Close(HKEY hKey) {
   }
   self.problems.push_back("RegCloseKey of a key that is not open");
   return ERROR_INVALID_HANDLE;
+}
+
+bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces,
+                std::string* error) {
+  for (const ImportedValue& row : rows) {
+    FakeInterface* target = nullptr;
+    for (FakeInterface& item : *interfaces) {
+      if (strcasecmp(row.key.c_str(), (kSectionPrefix + item.name).c_str()) == 0) target = &item;
+    }
+    if (target == nullptr || row.name != "NameServer") {
+      *error = "a row for " + row.key + " \"" + row.name + "\", which is no interface's NameServer";
+      return false;
+    }
+    if (row.deletion) {
+      target->nameServer.reset();
+    } else {
+      target->nameServer = Sz(row.text);
+      target->nameServerType = REG_SZ;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces) {
+  std::vector<std::string> values;
+  for (const FakeInterface& item : interfaces) {
+    values.push_back(item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer
+                                     : "-");
+  }
+  return values;
 }
 
 }  // namespace tv::test

@@ -2,25 +2,37 @@
 // registry slots of the system-call table for the guard's lifetime.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/registry_import.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
 
 // REG_SZ data as the registry stores them: the text and its NUL.
 inline std::string Sz(const std::string& text) { return text + std::string(1, '\0'); }
+// REG_MULTI_SZ data: each string with its NUL, and one NUL more.
+inline std::string MultiSz(const std::vector<std::string>& strings) {
+  std::string data;
+  for (const std::string& text : strings) data += Sz(text);
+  return data + std::string(1, '\0');
+}
 
 // One subkey of the Interfaces key, in enumeration order.
 struct FakeInterface {
   std::string name;
   std::optional<std::string> nameServer;  // the value's raw data bytes; none: no value
   LONG openResult = ERROR_SUCCESS;        // what opening this subkey answers
-  LONG queryResult = ERROR_SUCCESS;       // a failure to force on reading the value
+  LONG queryResult = ERROR_SUCCESS;       // a failure to force on reading NameServer
   LONG setResult = ERROR_SUCCESS;         // what writing the value answers
+  DWORD nameServerType = REG_SZ;
+  std::optional<std::string> dhcpNameServer = std::nullopt;  // DhcpNameServer's data; none: no value
+  DWORD dhcpNameServerType = REG_SZ;
+  LONG dhcpQueryResult = ERROR_SUCCESS;   // a failure to force on reading DhcpNameServer
 };
 
 struct FakeRegistryWrite {
@@ -42,6 +54,11 @@ class FakeRegistry {
   // Enumeration answers enumFailCode at enumFailIndex instead of a name.
   DWORD enumFailIndex = 0xFFFFFFFF;
   LONG enumFailCode = ERROR_SUCCESS;
+  // Called before every value query (probe: no data buffer) and before
+  // every write takes effect, to change the registry or look at the world
+  // at that moment.
+  std::function<void(FakeInterface& item, const std::string& valueName, bool probe)> beforeQuery;
+  std::function<void(const FakeRegistryWrite& write)> beforeSet;
 
   int opens = 0;
   int closes = 0;
@@ -74,5 +91,15 @@ class FakeRegistry {
   ScopedSystemCall<decltype(SystemCalls::RegSetValueExA)> set_slot_;
   ScopedSystemCall<decltype(SystemCalls::RegCloseKey)> close_slot_;
 };
+
+// The interfaces as an import of the rows would leave them: a string row sets
+// "NameServer" to that REG_SZ, a deletion removes it. False, with the reason,
+// for a row that is not an interface's NameServer.
+bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces,
+                std::string* error);
+
+// NameServer of each interface, type and bytes, for comparing registries:
+// "-" for none.
+std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces);
 
 }  // namespace tv::test

@@ -16,4 +16,11 @@ inline std::string BackupRows(const std::string& name, const std::string& value)
          name + "]\r\n\"NameServer\"=\"" + value + "\"\r\n\r\n";
 }
 
+// The rows of an interface without a NameServer value: importing them
+// deletes the value again.
+inline std::string BackupDeletionRows(const std::string& name) {
+  return "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\" +
+         name + "]\r\n\"NameServer\"=-\r\n\r\n";
+}
+
 }  // namespace tv::test

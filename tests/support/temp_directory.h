@@ -3,12 +3,15 @@
 #pragma once
 
 #include <dirent.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -28,22 +31,44 @@ inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// What a folder holds, name by name: "file:" and the bytes, "dir", or
+// "link:" and where the link points. Links are described, never followed.
+inline std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return contents;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) continue;
+    if (S_ISLNK(status.st_mode)) {
+      char target[4096];
+      const ssize_t length = readlink(path.c_str(), target, sizeof target);
+      contents[name] = "link:" + std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
+    } else if (S_ISDIR(status.st_mode)) {
+      contents[name] = "dir";
+    } else {
+      contents[name] = "file:" + ReadWholeFile(path);
+    }
+  }
+  closedir(dir);
+  return contents;
+}
+
 class TempDirectory {
  public:
   TempDirectory() {
     std::string pattern = ::testing::TempDir() + "tolvane-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
+  // Removes everything inside, directories and links included (links
+  // themselves, never what they point to).
   ~TempDirectory() {
     if (path_.empty()) return;
-    if (DIR* dir = opendir(path_.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") std::remove((path_ + "/" + name).c_str());
-      }
-      closedir(dir);
-    }
-    rmdir(path_.c_str());
+    nftw(path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); },
+         16, FTW_DEPTH | FTW_PHYS);
   }
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;

@@ -1,0 +1,106 @@
+// The strict reader of registry-import text through which every backup is
+// read back: what it accepts, and that it refuses whatever importers might
+// read differently.
+#include "support/registry_import.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_directory.h"
+
+namespace tv::test {
+namespace {
+
+const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
+const std::string kKey = "[HKEY_LOCAL_MACHINE\\SYSTEM\\x]\r\n";
+
+TEST(ReadRegistryImport, ReadsKeysStringsAndDeletions) {
+  std::vector<ImportedValue> values;
+  std::string error;
+
+  ASSERT_TRUE(ReadRegistryImport(kHeader + kKey + "\"NameServer\"=\"a\\\\b \\\"c\\\"\"\r\n\r\n" +
+                                     "[HKEY_LOCAL_MACHINE\\SYSTEM\\y]\r\n\"NameServer\"=-\r\n\"A\"=\"\"\r\n",
+                                 &values, &error))
+      << error;
+
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0].key, "HKEY_LOCAL_MACHINE\\SYSTEM\\x");
+  EXPECT_EQ(values[0].name, "NameServer");
+  EXPECT_FALSE(values[0].deletion);
+  EXPECT_EQ(values[0].text, "a\\b \"c\"");
+  EXPECT_EQ(values[1].key, "HKEY_LOCAL_MACHINE\\SYSTEM\\y");
+  EXPECT_TRUE(values[1].deletion);
+  EXPECT_EQ(values[2].name, "A");
+  EXPECT_EQ(values[2].text, "");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedTextTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTextTest, IsNotAccepted) {
+  std::vector<ImportedValue> values;
+  std::string error;
+  EXPECT_FALSE(ReadRegistryImport(GetParam().text, &values, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedTextTest,
+    ::testing::Values(
+        RefusedCase{"Empty", ""},
+        RefusedCase{"ByteOrderMark", "\xEF\xBB\xBF" + kHeader},
+        RefusedCase{"OtherHeader", "REGEDIT4\r\n\r\n"},
+        RefusedCase{"LineEndWithoutCr", "Windows Registry Editor Version 5.00\n\n"},
+        RefusedCase{"LastLineWithoutEnd", kHeader + kKey + "\"NameServer\"=\"a\""},
+        RefusedCase{"StrayLfInAValue", kHeader + kKey + "\"NameServer\"=\"a\nb\"\r\n"},
+        RefusedCase{"StrayCrInAValue", kHeader + kKey + "\"NameServer\"=\"a\rb\"\r\n"},
+        RefusedCase{"TabInAValue", kHeader + kKey + "\"NameServer\"=\"a\tb\"\r\n"},
+        RefusedCase{"ControlCharacterInAKey", kHeader + "[HKEY_LOCAL_MACHINE\\a\x01]\r\n"},
+        RefusedCase{"EscapeOtherThanBackslashOrQuote", kHeader + kKey + "\"NameServer\"=\"a\\nb\"\r\n"},
+        RefusedCase{"LoneBackslashAtTheEnd", kHeader + kKey + "\"NameServer\"=\"a\\\"\r\n"},
+        RefusedCase{"UnescapedQuote", kHeader + kKey + "\"NameServer\"=\"a\"b\"\r\n"},
+        RefusedCase{"TextAfterTheValue", kHeader + kKey + "\"NameServer\"=\"a\" \r\n"},
+        RefusedCase{"TypedValue", kHeader + kKey + "\"NameServer\"=hex(7):61,00,00,00\r\n"},
+        RefusedCase{"DwordValue", kHeader + kKey + "\"NameServer\"=dword:00000001\r\n"},
+        RefusedCase{"ValueBeforeAnyKey", kHeader + "\"NameServer\"=\"a\"\r\n"},
+        RefusedCase{"KeyOutsideTheMachineRoot", kHeader + "[HKEY_CURRENT_USER\\x]\r\n"},
+        RefusedCase{"KeyDeletion", kHeader + "[-HKEY_LOCAL_MACHINE\\x]\r\n"},
+        RefusedCase{"UnclosedKey", kHeader + "[HKEY_LOCAL_MACHINE\\x\r\n"},
+        RefusedCase{"Comment", kHeader + kKey + ";\"NameServer\"=\"a\"\r\n"},
+        RefusedCase{"ValueNamedTwice",
+                    kHeader + kKey + "\"NameServer\"=\"a\"\r\n\"NameServer\"=-\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every backup file kept in the tree reads as import text an importer takes alike.
+class GoldenBackupTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenBackupTest, IsAccepted) {
+  std::vector<ImportedValue> values;
+  std::string error;
+  EXPECT_TRUE(ReadRegistryImport(ReadWholeFile(GetParam()), &values, &error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GoldenBackupTest,
+    ::testing::Values(std::string(TOLVANE_TEST_DATA_DIR) + "/backup_no_subkeys.bak",
+                      std::string(TOLVANE_TEST_DATA_DIR) + "/backup_mixed_values.bak",
+                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/affected_win2k.bak",
+                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/odd_values_win2k.bak"),
+    [](const auto& info) {
+      std::string name = info.param.substr(info.param.rfind('/') + 1);
+      for (char& c : name) {
+        if (c == '.' || c == '_') c = 'X';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace tv::test
