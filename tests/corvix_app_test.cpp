@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, ScanPasses,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CorvixAppTest, FailedScanShowsOnlyTheErrorBox) {
-  SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr);
+  SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr, nullptr);
   Shown shown;
   EXPECT_EQ(RunInitInstance(&shown), FALSE);
   ASSERT_EQ(shown.windows.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(CorvixAppTest, FailedScanShowsOnlyTheErrorBox) {
 }
 
 TEST_F(CorvixAppTest, FailedScanWithoutModuleHandleShowsNothing) {
-  SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr);
+  SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr, nullptr);
   AfxGetResourceHandle();
   ScopedSystemCall module(g_systemCalls.GetModuleHandleW, &NoExecutableHandle);
   Shown shown;

@@ -23,7 +23,7 @@ class NetworkParams : public ::testing::Test {
 };
 
 TEST_F(NetworkParams, ReportsTheSizeNeededThenFillsTheBlock) {
-  Write("nameserver 8.8.8.8\nnameserver 2001:db8::1\nnameserver 85.255.112.36\nnameserver 1.1.1.1\n");
+  Write("nameserver 8.8.8.8\nnameserver 85.255.112.36\nnameserver 1.1.1.1\n");
   ULONG size = 0;
   ASSERT_EQ(tv::exports::GetNetworkParams(nullptr, &size), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
   EXPECT_EQ(size, sizeof(FIXED_INFO) + 2 * sizeof(IP_ADDR_STRING));
@@ -60,7 +60,7 @@ TEST_F(NetworkParams, GivesAnEmptyFirstEntryWhenNoServerIsConfigured) {
 TEST_F(NetworkParams, FailsWithoutASizeVariableOrAReadableFile) {
   Write("nameserver 8.8.8.8\n");
   EXPECT_EQ(tv::exports::GetNetworkParams(nullptr, nullptr), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", nullptr);
+  tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", nullptr, nullptr);
   ULONG size = 0;
   EXPECT_EQ(tv::exports::GetNetworkParams(nullptr, &size), static_cast<DWORD>(ERROR_NO_DATA));
   EXPECT_EQ(size, 0u);

@@ -1,111 +1,167 @@
 #include "platform/linux/resolver_config.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/temp_directory.h"
 
 namespace {
 
-// Two files of the test's own, put in place of the system's.
-class ResolverFiles : public ::testing::Test {
- protected:
-  ResolverFiles() : main_(MakeFile()), upstream_(MakeFile()) {
-    tv::SetResolverConfigPaths(main_.c_str(), upstream_.c_str());
-  }
-  ~ResolverFiles() override {
-    tv::SetResolverConfigPaths(nullptr, nullptr);
-    std::remove(main_.c_str());
-    std::remove(upstream_.c_str());
-  }
+using namespace std::string_view_literals;
 
-  static std::string MakeFile() {
-    char name[] = "/tmp/tolvane-resolv-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    return name;
-  }
-  static void Write(const std::string& path, const char* text) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(text, file);
-    std::fclose(file);
-  }
-  static std::vector<std::string> Servers(const tv::ResolverConfig& config) {
-    std::vector<std::string> out;
-    for (uint32_t s : config.servers) {
-      out.push_back(std::to_string(s >> 24) + "." + std::to_string((s >> 16) & 0xFF) + "." +
-                    std::to_string((s >> 8) & 0xFF) + "." + std::to_string(s & 0xFF));
-    }
-    return out;
-  }
-
-  std::string main_;
-  std::string upstream_;
+// What a row puts at one of the three paths. A directory is a name that
+// exists but cannot be read as a file, for root as for anyone.
+struct File {
+  enum Kind { kText, kAbsent, kUnreadable } kind;
+  std::string_view text;
 };
+constexpr File Text(std::string_view text) { return File{File::kText, text}; }
+constexpr File kAbsent{File::kAbsent, {}};
+constexpr File kUnreadable{File::kUnreadable, {}};
+// Upstream lists that a row leaves in place but that only a file naming
+// nothing but loopback resolvers may bring in.
+constexpr File kResolved = Text("nameserver 9.9.9.9\n");
+constexpr File kNetworkManager = Text("nameserver 149.112.112.112\n");
 
-struct ParseRow {
+struct Row {
   const char* name;
-  const char* text;
+  File main;
+  File resolved;        // systemd-resolved's upstream list
+  File networkManager;  // NetworkManager's upstream list
+  bool read;
   std::vector<std::string> servers;
 };
 
-class ResolverParse : public ResolverFiles, public ::testing::WithParamInterface<ParseRow> {};
-
-TEST_P(ResolverParse, ListsTheIpv4NameserversInTheFilesOrder) {
-  Write(main_, GetParam().text);
-  Write(upstream_, "nameserver 9.9.9.9\n");
-  tv::ResolverConfig config;
-  ASSERT_TRUE(tv::ReadResolverConfig(&config));
-  EXPECT_EQ(Servers(config), GetParam().servers);
-}
-
-const ParseRow kParseRows[] = {
-    {"Plain", "nameserver 8.8.8.8\nnameserver 85.255.112.36\n", {"8.8.8.8", "85.255.112.36"}},
-    {"Comments", "# nameserver 1.1.1.1\n; nameserver 2.2.2.2\nnameserver 8.8.4.4\n", {"8.8.4.4"}},
-    {"OptionsAndSearch",
-     "search example.org\noptions edns0 trust-ad\nnameserver 10.0.0.1\nsortlist 10.0.0.0\n",
-     {"10.0.0.1"}},
-    {"Ipv6Skipped", "nameserver 2001:4860:4860::8888\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\n", {"8.8.8.8"}},
-    {"TabsAndTrailingWords", "nameserver\t8.8.8.8\t# primary\nnameserver 1.1.1.1 extra\n", {"8.8.8.8", "1.1.1.1"}},
-    {"CarriageReturns", "nameserver 8.8.8.8\r\nnameserver 1.1.1.1\r\n", {"8.8.8.8", "1.1.1.1"}},
-    {"ShortFormsNormalised", "nameserver 127.1\nnameserver 0x55.0xff.0x70.0x24\n", {"127.0.0.1", "85.255.112.36"}},
-    {"JunkSkipped", "nameserver\nnameserver abc\nnameserver 8.8.8.8x\nnameservers 1.1.1.1\n  nameserver 2.2.2.2\n", {}},
-    {"MoreThanThree",
-     "nameserver 1.1.1.1\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 4.4.4.4\n",
-     {"1.1.1.1", "2.2.2.2", "3.3.3.3", "4.4.4.4"}},
-    {"Empty", "", {}},
-    // The stub beside a real server is taken as written.
-    {"StubBesideAServer", "nameserver 127.0.0.53\nnameserver 8.8.8.8\n", {"127.0.0.53", "8.8.8.8"}},
-    // Only the stub: the servers are the ones systemd-resolved forwards to.
-    {"OnlyTheStub", "nameserver 127.0.0.53\noptions edns0\nsearch lan\n", {"9.9.9.9"}},
-    {"OnlyTheStubWithIpv6", "nameserver 127.0.0.53\nnameserver ::1\n", {"9.9.9.9"}},
+const Row kRows[] = {
+    {"Plain", Text("nameserver 8.8.8.8\nnameserver 85.255.112.36\n"), kResolved, kNetworkManager, true,
+     {"8.8.8.8", "85.255.112.36"}},
+    {"Comments", Text("# nameserver 1.1.1.1\n; nameserver 2.2.2.2\nnameserver 8.8.4.4\n"), kResolved,
+     kNetworkManager, true, {"8.8.4.4"}},
+    {"OptionsAndSearch", Text("search example.org\noptions edns0 trust-ad\nnameserver 10.0.0.1\nsortlist 10.0.0.0\n"),
+     kResolved, kNetworkManager, true, {"10.0.0.1"}},
+    {"Ipv6Skipped", Text("nameserver 2001:4860:4860::8888\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\n"),
+     kResolved, kNetworkManager, true, {"8.8.8.8"}},
+    {"TabsAndTrailingWords", Text("nameserver\t8.8.8.8\t# primary\nnameserver 1.1.1.1 extra\n"), kResolved,
+     kNetworkManager, true, {"8.8.8.8", "1.1.1.1"}},
+    // A CR right after the address makes it no address; after a blank it
+    // is trailing content like any other.
+    {"StrayCarriageReturn", Text("nameserver 85.255.112.36\r\nnameserver 8.8.8.8 \r\n"), kResolved,
+     kNetworkManager, true, {"8.8.8.8"}},
+    {"OnlySpaceAndTabAreBlanks",
+     Text("nameserver\v85.255.112.1\nnameserver \f85.255.112.2\nnameserver 85.255.112.3\v\n"), kResolved,
+     kNetworkManager, true, {}},
+    {"ShortFormsNormalised", Text("nameserver 127.1\nnameserver 0x55.0xff.0x70.0x24\n"), kResolved,
+     kNetworkManager, true, {"127.0.0.1", "85.255.112.36"}},
+    {"JunkSkipped",
+     Text("nameserver\nnameserver abc\nnameserver 8.8.8.8x\nnameserver 85.255.112.36#x\nnameservers 1.1.1.1\n"
+          "  nameserver 2.2.2.2\n"),
+     kResolved, kNetworkManager, true, {}},
+    // What follows a NUL is not read, a stray CR included.
+    {"NulEndsTheLine", Text("nameserver 85.255.112.36\0\r\nnameserver\0 8.8.8.8\n"sv), kResolved,
+     kNetworkManager, true, {"85.255.112.36"}},
+    {"OnlyTheFirstThree",
+     Text("nameserver 1.1.1.1\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 85.255.112.36\n"), kResolved,
+     kNetworkManager, true, {"1.1.1.1", "2.2.2.2", "3.3.3.3"}},
+    {"Ipv6CountsTowardsTheThree",
+     Text("nameserver 2001:db8::1\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\nnameserver 85.255.112.36\n"),
+     kResolved, kNetworkManager, true, {"8.8.8.8"}},
+    {"NoAddressDoesNotCount",
+     Text("nameserver abc\nnameserver 1.1.1.1\r\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 85.255.112.36\n"),
+     kResolved, kNetworkManager, true, {"2.2.2.2", "3.3.3.3", "85.255.112.36"}},
+    // A mapped address is the IPv4 server; an IPv4-compatible one is not.
+    {"MappedIpv4", Text("nameserver ::ffff:85.255.112.36\nnameserver ::FFFF:4040:b001\nnameserver ::85.255.112.37\n"),
+     kResolved, kNetworkManager, true, {"85.255.112.36", "64.64.176.1"}},
+    {"Empty", Text(""), kResolved, kNetworkManager, true, {}},
+    // Loopback beside a real server is taken as written.
+    {"StubBesideAServer", Text("nameserver 127.0.0.53\nnameserver 8.8.8.8\n"), kResolved, kNetworkManager, true,
+     {"127.0.0.53", "8.8.8.8"}},
+    // Only loopback: the servers are the ones the local resolver forwards
+    // to, from every upstream list there is, each read by the same rules.
+    {"OnlyTheStub", Text("nameserver 127.0.0.53\noptions edns0\nsearch lan\n"), kResolved, kAbsent, true,
+     {"9.9.9.9"}},
+    {"OnlyTheStubWithIpv6Loopback", Text("nameserver 127.0.0.53\nnameserver ::1\n"), kResolved, kAbsent, true,
+     {"9.9.9.9"}},
+    {"OnlyNetworkManagersUpstream", Text("nameserver 127.0.1.1\n"), kAbsent,
+     Text("nameserver 85.255.112.36\r\nnameserver 67.210.0.1\n"), true, {"67.210.0.1"}},
+    {"BothUpstreams", Text("nameserver 127.0.0.53\n"), kResolved, Text("nameserver 85.255.112.36\n"), true,
+     {"9.9.9.9", "85.255.112.36"}},
+    {"MappedLoopback", Text("nameserver ::ffff:127.0.0.53\n"), kAbsent, kNetworkManager, true, {"149.112.112.112"}},
+    {"LoopbackWithinTheThree",
+     Text("nameserver 127.0.0.53\nnameserver ::1\nnameserver 127.0.1.1\nnameserver 85.255.112.36\n"), kResolved,
+     kAbsent, true, {"9.9.9.9"}},
+    {"UpstreamWithoutServers", Text("nameserver 127.0.0.53\n"), Text("# no servers yet\n"), kAbsent, true, {}},
+    {"NoUpstreamList", Text("nameserver 127.0.0.53\nnameserver 127.0.1.1\n"), kAbsent, kAbsent, true,
+     {"127.0.0.53", "127.0.1.1"}},
+    {"OnlyIpv6LoopbackNoUpstream", Text("nameserver ::1\n"), kAbsent, kAbsent, true, {}},
+    {"UnreadableUpstreamNotNeeded", Text("nameserver 8.8.8.8\n"), kUnreadable, kUnreadable, true, {"8.8.8.8"}},
+    // The resolvers could not be read.
+    {"MainMissing", kAbsent, kResolved, kNetworkManager, false, {}},
+    {"MainUnreadable", kUnreadable, kResolved, kNetworkManager, false, {}},
+    {"ResolvedUpstreamUnreadable", Text("nameserver 127.0.0.53\n"), kUnreadable, kNetworkManager, false, {}},
+    {"NetworkManagerUpstreamUnreadable", Text("nameserver 127.0.0.53\n"), kResolved, kUnreadable, false, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, ResolverParse, ::testing::ValuesIn(kParseRows),
-                         [](const ::testing::TestParamInfo<ParseRow>& info) { return std::string(info.param.name); });
-
-TEST_F(ResolverFiles, FailsWhenTheFileIsMissing) {
-  tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", upstream_.c_str());
-  tv::ResolverConfig config;
-  EXPECT_FALSE(tv::ReadResolverConfig(&config));
+std::vector<std::string> Dotted(const std::vector<uint32_t>& servers) {
+  std::vector<std::string> out;
+  for (uint32_t s : servers) {
+    out.push_back(std::to_string(s >> 24) + "." + std::to_string((s >> 16) & 0xFF) + "." +
+                  std::to_string((s >> 8) & 0xFF) + "." + std::to_string(s & 0xFF));
+  }
+  return out;
 }
 
-TEST_F(ResolverFiles, FailsWhenOnlyTheStubIsNamedAndTheUpstreamListIsMissing) {
-  Write(main_, "nameserver 127.0.0.53\n");
-  tv::SetResolverConfigPaths(main_.c_str(), "/nonexistent/tolvane-upstream.conf");
+// The three files of a test's own, put in place of the system's.
+class ResolverFiles : public ::testing::Test {
+ protected:
+  ResolverFiles()
+      : main_(directory_.File("resolv.conf")),
+        resolved_(directory_.File("resolved.conf")),
+        networkManager_(directory_.File("no-stub-resolv.conf")) {
+    tv::SetResolverConfigPaths(main_.c_str(), resolved_.c_str(), networkManager_.c_str());
+  }
+  ~ResolverFiles() override { tv::SetResolverConfigPaths(nullptr, nullptr, nullptr); }
+
+  static void Place(const std::string& path, const File& file) {
+    if (file.kind == File::kText) tv::test::WriteWholeFile(path, std::string(file.text));
+    if (file.kind == File::kUnreadable) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+  }
+
+  tv::test::TempDirectory directory_;
+  std::string main_;
+  std::string resolved_;
+  std::string networkManager_;
+};
+
+class ResolverRows : public ResolverFiles, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(ResolverRows, ListsTheServersTheSystemAsks) {
+  const Row& row = GetParam();
+  Place(main_, row.main);
+  Place(resolved_, row.resolved);
+  Place(networkManager_, row.networkManager);
   tv::ResolverConfig config;
-  EXPECT_FALSE(tv::ReadResolverConfig(&config));
+  config.servers = {0x01020304};
+  ASSERT_EQ(tv::ReadResolverConfig(&config), row.read);
+  if (row.read) {
+    EXPECT_EQ(Dotted(config.servers), row.servers);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ResolverRows, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 TEST_F(ResolverFiles, TakesTheDomainFromDomainBeforeSearch) {
-  Write(main_, "search first.example second.example\ndomain home.example\nnameserver 8.8.8.8\n");
+  tv::test::WriteWholeFile(main_, "search first.example second.example\ndomain home.example\nnameserver 8.8.8.8\n");
   tv::ResolverConfig config;
   ASSERT_TRUE(tv::ReadResolverConfig(&config));
   EXPECT_EQ(config.domain, "home.example");
-  Write(main_, "search first.example second.example\nnameserver 8.8.8.8\n");
+  tv::test::WriteWholeFile(main_, "search first.example second.example\nnameserver 8.8.8.8\n");
   ASSERT_TRUE(tv::ReadResolverConfig(&config));
   EXPECT_EQ(config.domain, "first.example");
 }

@@ -235,7 +235,8 @@ TEST_F(ScanOfResolverFile, ClearsTheFlagWhenNoServerIsRogue) {
 }
 
 TEST_F(ScanOfResolverFile, FailsWhenTheFileCannotBeRead) {
-  tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", "/nonexistent/tolvane-upstream.conf");
+  tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", "/nonexistent/tolvane-upstream.conf",
+                            "/nonexistent/tolvane-upstream.conf");
   int affected = 1;
   EXPECT_EQ(CheckSystemDnsServers(&affected), 0);
   EXPECT_EQ(affected, 0);

@@ -3,8 +3,8 @@
 # there already. Usage: tools/install-deps.sh [run|release|all]
 #   run      what building and starting the Linux tool needs
 #   release  what building and packing the shipping tolvane.exe needs
-#   all      everything: the Windows cross compilers, Wine and the test
-#            tools too (default)
+#   all      everything: the Windows cross compilers, Wine, the test tools,
+#            and clang with its libFuzzer for the fuzz build (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
@@ -12,7 +12,8 @@ run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
 release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
 all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
               libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
-              binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux)
+              binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux
+              clang libclang-rt-14-dev)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the Linux build under ASan and
 # UBSan, both Windows executables, a second build of the shipping one that
-# must give the same bytes, and the Wine tests of the 64-bit build.
+# must give the same bytes, the Wine tests of the 64-bit build, and each fuzz
+# target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh all
 
-for preset in linux win32 win64; do
+for preset in linux win32 win64 fuzz; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
@@ -21,4 +22,6 @@ echo "=== win32: the same bytes from a second, independent build"
 tools/check-reproducible.sh win32
 echo "=== win64: tests under Wine"
 ctest --preset win64
+echo "=== fuzz: every fuzz target for a bounded time"
+ctest --preset fuzz
 echo "All builds and tests passed."

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   // touching the machine's own settings. Linux only; Windows has no such
   // thing.
   if (const char* resolvConf = std::getenv("TOLVANE_RESOLV_CONF")) {
-    if (*resolvConf != '\0') tv::SetResolverConfigPaths(resolvConf, nullptr);
+    if (*resolvConf != '\0') tv::SetResolverConfigPaths(resolvConf, nullptr, nullptr);
   }
   QApplication application(argc, argv);
   return AfxWinMain(argc, argv);

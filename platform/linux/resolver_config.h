@@ -1,7 +1,8 @@
 // The resolvers a Linux system is configured with, as GetNetworkParams
-// reports them: the IPv4 "nameserver" entries of /etc/resolv.conf in their
-// order, or, when that file names only the local systemd-resolved stub
-// (127.0.0.53), those of the upstream list that systemd-resolved writes.
+// reports them: the IPv4 "nameserver" entries of /etc/resolv.conf that the C
+// library uses, in their order; or, when that file names only local
+// resolvers (the stub of systemd-resolved, NetworkManager's dnsmasq), those
+// of the upstream lists that these services write beside it.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,13 @@ struct ResolverConfig {
 };
 
 // Reads the configuration. False when a file that is needed cannot be read:
-// the main file, or the upstream list when the main file names only the stub.
+// the main file, missing or not, or an upstream list that exists but cannot
+// be read when the main file names only local resolvers.
 bool ReadResolverConfig(ResolverConfig* config);
 
 // Points the reader at other files, for tests; a null path puts the system's
 // own file back.
-void SetResolverConfigPaths(const char* resolvConf, const char* resolvedUpstreamConf);
+void SetResolverConfigPaths(const char* resolvConf, const char* resolvedUpstreamConf,
+                            const char* networkManagerUpstreamConf);
 
 }  // namespace tv

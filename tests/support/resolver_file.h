@@ -1,6 +1,7 @@
 // A resolver file of the test's own, which our GetNetworkParams reads instead
-// of the machine's until the guard goes; the systemd-resolved upstream file
-// is one that does not exist, so the machine's never leaks in.
+// of the machine's until the guard goes; the upstream files of
+// systemd-resolved and NetworkManager are ones that do not exist, so the
+// machine's never leak in.
 #pragma once
 
 #include <string>
@@ -14,9 +15,9 @@ class ScopedResolverFile {
  public:
   ScopedResolverFile() : path_(directory_.File("resolv.conf")) {
     WriteWholeFile(path_, "");
-    SetResolverConfigPaths(path_.c_str(), "/nonexistent/tolvane-upstream.conf");
+    SetResolverConfigPaths(path_.c_str(), "/nonexistent/tolvane-upstream.conf", "/nonexistent/tolvane-upstream.conf");
   }
-  ~ScopedResolverFile() { SetResolverConfigPaths(nullptr, nullptr); }
+  ~ScopedResolverFile() { SetResolverConfigPaths(nullptr, nullptr, nullptr); }
   ScopedResolverFile(const ScopedResolverFile&) = delete;
   ScopedResolverFile& operator=(const ScopedResolverFile&) = delete;
 
