@@ -42,7 +42,7 @@ TEST_P(EntryRows, RestrictsTheSearchBeforeTheFirstLoad) {
   char* argv[] = {program, nullptr};
   EXPECT_EQ(TolvaneEntry(1, argv), 0);
   ::unsetenv("TOLVANE_RESOLV_CONF");
-  SetResolverConfigPaths(nullptr, nullptr);
+  SetResolverConfigPaths(nullptr, nullptr, nullptr);
   EXPECT_EQ(record.calls(), GetParam().calls);
 }
 
