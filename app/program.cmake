@@ -1,3 +1,10 @@
+# The scripted run (command line, exit code, log line) apart from start-up,
+# so that its tests need no window system.
+add_library(tolvane_script STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
+)
+target_link_libraries(tolvane_script PUBLIC tolvane_platform)
+
 # The application object and the executable `tolvane`. On Windows,
 # windows_exe.cmake adds the resources and the executable's properties.
 set(TOLVANE_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/corvix_app.cpp)
