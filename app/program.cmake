@@ -2,6 +2,9 @@
 # so that its tests need no window system.
 add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/script_outcome.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/log_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/summary_line.cpp
 )
 target_link_libraries(tolvane_script PUBLIC tolvane_platform)
 
