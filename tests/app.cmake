@@ -3,3 +3,9 @@ tolvane_add_gtest(command_line_test SOURCES command_line_test.cpp LIBS tolvane_s
 tolvane_add_gtest(script_outcome_test SOURCES script_outcome_test.cpp LIBS tolvane_script)
 tolvane_add_gtest(log_line_test SOURCES log_line_test.cpp LIBS tolvane_script)
 tolvane_add_gtest(summary_line_test SOURCES summary_line_test.cpp LIBS tolvane_script)
+tolvane_add_gtest(scripted_run_test SOURCES scripted_run_test.cpp LIBS tolvane_script tolvane_repair_double)
+# Start-up with a command line links the window operations (the usage's
+# message box on Windows) but must run without a QApplication.
+tolvane_add_gtest(command_line_start_test
+  SOURCES command_line_start_test.cpp ${PROJECT_SOURCE_DIR}/app/command_line_start.cpp
+  LIBS tolvane_script tolvane_repair_double tolvane_user)

@@ -21,13 +21,13 @@ target_link_libraries(tolvane_repair_double PUBLIC tolvane_test_support tolvane_
 tolvane_add_gtest(dialog_views_test SOURCES dialog_views_test.cpp LIBS tolvane_ui)
 tolvane_add_qt_gtest(corvix_dlg_test SOURCES corvix_dlg_test.cpp LIBS tolvane_ui tolvane_repair_double)
 tolvane_add_qt_gtest(about_dlg_test SOURCES about_dlg_test.cpp LIBS tolvane_ui tolvane_repair_double)
-tolvane_add_qt_gtest(corvix_app_test SOURCES ${PROJECT_SOURCE_DIR}/app/corvix_app.cpp corvix_app_test.cpp
-                     LIBS tolvane_ui tolvane_detect tolvane_repair_double)
+tolvane_add_qt_gtest(corvix_app_test SOURCES ${TOLVANE_APP_SOURCES} corvix_app_test.cpp
+                     LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double)
 tolvane_add_qt_gtest(user_qt_test SOURCES user_qt_test.cpp LIBS tolvane_afx)
 
 # The program with a repair that always succeeds, for the screenshot of the
 # repaired view (tools/take-screenshots.sh); built with the tests only, never
 # shipped.
-add_executable(tolvane_repair_succeeds ${PROJECT_SOURCE_DIR}/app/corvix_app.cpp)
+add_executable(tolvane_repair_succeeds ${TOLVANE_APP_SOURCES})
 target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_icons tolvane_repair_double
-                      tolvane_ui tolvane_detect tolvane_sysinfo tolvane_afx)
+                      tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/file_handles.h"
 #include "platform/linux/files.h"
 
 namespace tv {
@@ -25,6 +26,7 @@ DWORD LastErrorFromErrno(int error) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENOSPC: return ERROR_DISK_FULL;
     default: return ERROR_ACCESS_DENIED;
   }
 }
