@@ -4,8 +4,9 @@
 # ships with, or on an import that Windows 2000 does not have.
 #   tools/check-windows-exe.sh <tolvane.exe> <pointer size 4|8> <subsystem minor version> [imports]
 # imports: the reviewed list of every dll!function the executable may import,
-# one per line, sorted; any import that differs from it fails, so a new import
-# is looked at once (does Windows 2000 have it?) before the list takes it in.
+# one per line, sorted, each perhaps with a note after '#'; any import that
+# differs from it fails, so a new import is looked at once (does Windows 2000
+# have it?) before the list takes it in.
 set -uo pipefail
 
 exe=$1
@@ -86,7 +87,9 @@ done <<<"$imports"
 [ -n "$imports" ] || fail "no import table found"
 if [ -n "$reviewed_imports" ]; then
   actual=$(awk '$1 == "fn" { print $2 "!" $3 }' <<<"$imports" | LC_ALL=C sort)
-  if ! changes=$(diff <(LC_ALL=C sort "$reviewed_imports") <(echo "$actual")); then
+  # A line may carry a note after '#': why the import is there and why
+  # Windows 2000 has it.
+  if ! changes=$(diff <(sed 's/[[:space:]]*#.*$//; /^$/d' "$reviewed_imports" | LC_ALL=C sort) <(echo "$actual")); then
     fail "imports differ from the reviewed list $reviewed_imports (< only in the list, > only in the exe):"
     echo "$changes" | grep '^[<>]'
   fi
