@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/code_page_text.h"
 #include "app/command_line.h"
 #include "app/resource.h"
 #include "app/scripted_run.h"
@@ -28,15 +29,6 @@ void Say(std::FILE* stream, const std::string& text) {
   }
 }
 
-std::string Utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr) != size) return std::string();
-  bytes.resize(static_cast<size_t>(size - 1));
-  return bytes;
-}
-
 // The usage, on the console where there is one, else in a message box: the
 // one thing a command line shows, and only when asked for alone.
 void ShowUsage() {
@@ -45,7 +37,7 @@ void ShowUsage() {
   const UINT id = kScriptConventions.syntax == SwitchSyntax::kWindows ? IDS_USAGE : IDS_USAGE_LINUX;
   if (instance == nullptr || LoadStringW(instance, id, text, kUsageBufferSize) == 0) return;
   if constexpr (kScriptConventions.hasConsole) {
-    std::string usage = Utf8(text);
+    std::string usage = NarrowText(CP_UTF8, text);
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
     Say(stdout, usage);
   } else {
@@ -69,7 +61,7 @@ bool StartFromCommandLine(int* exitCode) {
       *exitCode = 0;
       return true;
     case CommandLineKind::kUsageError:
-      Say(stderr, "tolvane: " + Utf8(command.error.c_str()));
+      Say(stderr, "tolvane: " + NarrowText(CP_UTF8, command.error));
       *exitCode = kScriptConventions.usageErrorExit;
       return true;
     case CommandLineKind::kScript:

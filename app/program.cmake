@@ -3,6 +3,7 @@
 # program's link, as for the dialogs, so that tests can put their own in.
 add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/code_page_text.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/script_outcome.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/log_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_line.cpp

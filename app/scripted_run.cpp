@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/code_page_text.h"
 #include "app/log_line.h"
 #include "app/summary_line.h"
 #include "detect/system_dns_list.h"
@@ -29,41 +30,7 @@ class ScopedFile {
   HANDLE handle_;
 };
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &bytes[0], size, nullptr, nullptr) != size) {
-    return std::string();
-  }
-  return bytes;
-}
-
-// 8-bit text in the system's code page, and back; empty when it does not
-// convert.
-std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  if (MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], size) != size) return std::wstring();
-  return wide;
-}
-
-std::string AnsiFromWide(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_ACP, 0, text.data(), length, &bytes[0], size, nullptr, nullptr) != size) {
-    return std::string();
-  }
-  return bytes;
-}
+std::string Utf8(const std::wstring& text) { return NarrowText(CP_UTF8, text); }
 
 std::wstring FullPath(const std::wstring& path) {
   const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -89,8 +56,8 @@ bool PrepareBackupFolder(const std::wstring& folder, std::string* ansi, std::str
     *why = "the backup folder " + Utf8(folder) + " is not an existing folder";
     return false;
   }
-  *ansi = AnsiFromWide(full);
-  if (ansi->empty() || WideFromAnsi(*ansi) != full) {
+  *ansi = NarrowText(CP_ACP, full);
+  if (ansi->empty() || WideText(CP_ACP, *ansi) != full) {
     *why = "the backup folder " + Utf8(folder) + " cannot be named in the system's code page";
     return false;
   }
@@ -165,7 +132,7 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
     const int repaired = PerformRepairIn(request.hasBackup ? backupFolder.c_str() : nullptr, &report);
     repair = repaired == 1 ? RepairResult::kSucceeded : RepairResult::kFailed;
     rebootRequired = report.rebootRequired == 1;
-    record.backup = Utf8(WideFromAnsi(report.backupPath));
+    record.backup = Utf8(WideText(CP_ACP, report.backupPath));
   }
   record.outcome = DecideOutcome(record.verdict, repair, rebootRequired);
   GetSystemTime(&record.time);
