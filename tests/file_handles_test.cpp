@@ -67,6 +67,11 @@ TEST_F(FileHandlesTest, AFolderOrAMissingFolderDoesNotOpen) {
   SetLastError(ERROR_SUCCESS);
   EXPECT_EQ(OpenToAppend(dir.path()), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  // POSIX opens a folder to read; Windows only with backup semantics.
+  EXPECT_EQ(CreateFileW(Wide(dir.path()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(OpenToAppend(dir.File("missing/run.log")), INVALID_HANDLE_VALUE);
   EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_FALSE(FileExists(dir.File("missing")));

@@ -27,6 +27,7 @@ const Arguments kRoundTrips[] = {
     {L"tolvane", L"a\\b", L"a\\\\b\\"},
     {L"tolvane", L"trailing backslash\\"},
     {L"tolvane", L"say \"hi\"", L"\\\"", L"\"\""},
+    {L"tolvane", L"a\\\"b c", L"x\\\\\"y"},
     {L"tolvane", L"tab\there", L"new\nline"},
     {L"tolvane", L"caf\u00E9"},
 };
