@@ -1,0 +1,46 @@
+#include "app/summary_line.h"
+
+namespace tv {
+namespace {
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// "a is a rogue resolver" or "a, b are rogue resolvers", with "still " when
+// they stayed.
+std::string Rogue(const std::vector<std::string>& rogue, const char* still) {
+  const bool one = rogue.size() == 1;
+  return Joined(rogue) + (one ? " is " : " are ") + still + (one ? "a rogue resolver" : "rogue resolvers");
+}
+
+std::string Repaired(const RunRecord& record) {
+  std::string text = Joined(record.rogue) + " replaced by the public resolvers";
+  if (!record.backup.empty()) text += "; the old settings are in " + record.backup;
+  return text;
+}
+
+std::string SummaryOf(const RunRecord& record) {
+  const std::string outcome = record.outcome.outcome;
+  if (outcome == "repaired") return "repaired: " + Repaired(record);
+  if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record);
+  if (outcome == "failed") return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ");
+  switch (record.verdict) {
+    case Verdict::kAffected:
+      return "affected: " + Rogue(record.rogue, "");
+    case Verdict::kClean:
+      if (record.resolvers.empty()) return "clean: no DNS resolver is configured";
+      return "clean: no rogue resolver among " + Joined(record.resolvers);
+    case Verdict::kUnreadable:
+      break;
+  }
+  return "unreadable: the configured DNS resolvers could not be read";
+}
+
+}  // namespace
+
+std::string FormatSummaryLine(const RunRecord& record) { return OneLineText(SummaryOf(record)); }
+
+}  // namespace tv
