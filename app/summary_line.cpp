@@ -16,17 +16,24 @@ std::string Rogue(const std::vector<std::string>& rogue, const char* still) {
   return Joined(rogue) + (one ? " is " : " are ") + still + (one ? "a rogue resolver" : "rogue resolvers");
 }
 
+// Where the settings from before the repair are kept, when a backup was.
+std::string Backup(const RunRecord& record) {
+  return record.backup.empty() ? std::string() : "; the old settings are in " + record.backup;
+}
+
 std::string Repaired(const RunRecord& record) {
-  std::string text = Joined(record.rogue) + " replaced by the public resolvers";
-  if (!record.backup.empty()) text += "; the old settings are in " + record.backup;
-  return text;
+  return Joined(record.rogue) + " replaced by the public resolvers" + Backup(record);
 }
 
 std::string SummaryOf(const RunRecord& record) {
   const std::string outcome = record.outcome.outcome;
   if (outcome == "repaired") return "repaired: " + Repaired(record);
   if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record);
-  if (outcome == "failed") return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ");
+  // A repair that changed something before it failed keeps its backup: the
+  // one record of what was there.
+  if (outcome == "failed") {
+    return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
+  }
   switch (record.verdict) {
     case Verdict::kAffected:
       return "affected: " + Rogue(record.rogue, "");

@@ -57,6 +57,7 @@ struct RunRow {
   const char* resolvers;  // null: the file cannot be read
   int repairResult;
   int reboot;
+  const char* backup;  // what the repair reports it kept
   int exitCode;
   int repairs;
   std::string line;
@@ -68,32 +69,39 @@ std::ostream& operator<<(std::ostream& out, const RunRow& row) { return out << r
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
 
 const RunRow kRows[] = {
-    {"CheckClean", ScriptAction::kCheck, kClean, 1, 0, 0, 0,
+    {"CheckClean", ScriptAction::kCheck, kClean, 1, 0, kBackup, 0, 0,
      Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
      "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {"CheckAffected", ScriptAction::kCheck, kRogue, 1, 0, 1, 0,
+    {"CheckAffected", ScriptAction::kCheck, kRogue, 1, 0, kBackup, 1, 0,
      Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""),
      "affected: 85.255.112.36 is a rogue resolver"},
-    {"CheckUnreadable", ScriptAction::kCheck, nullptr, 1, 0, 2, 0,
+    {"CheckUnreadable", ScriptAction::kCheck, nullptr, 1, 0, kBackup, 2, 0,
      Line("check", "unreadable", "", "", "none", 2, ""),
      "unreadable: the configured DNS resolvers could not be read"},
-    {"RepairClean", ScriptAction::kRepair, kClean, 1, 0, 0, 0,
+    {"RepairClean", ScriptAction::kRepair, kClean, 1, 0, kBackup, 0, 0,
      Line("repair", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
      "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {"RepairUnreadable", ScriptAction::kRepair, nullptr, 1, 0, 2, 0,
+    {"RepairUnreadable", ScriptAction::kRepair, nullptr, 1, 0, kBackup, 2, 0,
      Line("repair", "unreadable", "", "", "none", 2, ""),
      "unreadable: the configured DNS resolvers could not be read"},
-    {"RepairedNow", ScriptAction::kRepair, kRogue, 1, 0, 0, 1,
+    {"RepairedNow", ScriptAction::kRepair, kRogue, 1, 0, kBackup, 0, 1,
      Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "repaired", 0, kBackup),
      "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
      "Z:\\srv\\backups\\dnsbckup.bak"},
-    {"RepairedAfterRestart", ScriptAction::kRepair, kRogue, 1, 1, 3010, 1,
+    {"RepairedAfterRestart", ScriptAction::kRepair, kRogue, 1, 1, kBackup, 3010, 1,
      Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "reboot", 3010, kBackup),
      "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
      "Z:\\srv\\backups\\dnsbckup.bak"},
-    {"RepairFailed", ScriptAction::kRepair, kRogue, 0, 1, 1, 1,
+    // A repair that failed having changed nothing kept no backup.
+    {"RepairFailed", ScriptAction::kRepair, kRogue, 0, 1, "", 1, 1,
      Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
      "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    // A repair that changed something before it failed kept its backup: the
+    // line names it, and the state is still affected.
+    {"RepairFailedAfterAChange", ScriptAction::kRepair, kRogue, 0, 1, kBackup, 1, 1,
+     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
+     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+     "Z:\\srv\\backups\\dnsbckup.bak"},
 };
 
 class RunRows : public ScriptedRunTest, public ::testing::WithParamInterface<RunRow> {};
@@ -107,7 +115,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   }
   g_repair.result = row.repairResult;
   g_repair.rebootRequired = row.reboot;
-  g_repair.backupPath = kBackup;
+  g_repair.backupPath = row.backup;
 
   const ScriptRunResult result = RunScript(Request(row.action));
   EXPECT_EQ(result.exitCode, row.exitCode);

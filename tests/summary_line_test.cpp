@@ -41,6 +41,10 @@ const SummaryRow kRows[] = {
      "repaired: 85.255.112.36 replaced by the public resolvers"},
     {"Failed", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"failed", 1}, "",
      "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    {"FailedAfterAChange", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"failed", 1},
+     "C:\\tools\\dnsbckup.bak",
+     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+     "C:\\tools\\dnsbckup.bak"},
     {"FailedTwo", Verdict::kAffected, {"85.255.112.36", "64.28.176.1"}, {"85.255.112.36", "64.28.176.1"},
      {"failed", 1}, "", "failed: the repair did not succeed; 85.255.112.36, 64.28.176.1 are still rogue resolvers"},
     {"OneLineWhateverTheNames", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"repaired", 0},

@@ -16,10 +16,8 @@ int PerformRepairIn(const char* backupFolder, RepairReport* report) {
   repair.folder = backupFolder != nullptr ? backupFolder : "(none)";
   if (report != nullptr) {
     *report = RepairReport{};
-    if (repair.result == 1) {
-      report->rebootRequired = repair.rebootRequired;
-      std::strncpy(report->backupPath, repair.backupPath.c_str(), sizeof report->backupPath - 1);
-    }
+    if (repair.result == 1) report->rebootRequired = repair.rebootRequired;
+    std::strncpy(report->backupPath, repair.backupPath.c_str(), sizeof report->backupPath - 1);
   }
   return repair.result;
 }

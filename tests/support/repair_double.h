@@ -10,8 +10,10 @@ namespace tv::test {
 struct RepairDouble {
   int result = 1;
   int calls = 0;
-  // What PerformRepairIn reports when it succeeds, and the folder it got
-  // ("(none)" for a null folder).
+  // What PerformRepairIn reports, as the real repair does: the need of a
+  // restart only when it succeeds, the backup kept whenever one is set (also
+  // after a failure that changed something); and the folder it got ("(none)"
+  // for a null folder).
   int rebootRequired = 0;
   std::string backupPath;
   std::string folder;
