@@ -1,5 +1,6 @@
 #include "app/corvix_app.h"
 
+#include "app/command_line_start.h"
 #include "app/resource.h"
 #include "detect/system_dns_scan.h"
 #include "ui/corvix_dlg.h"
@@ -15,6 +16,11 @@ CCorvixApp::~CCorvixApp() = default;
 CCorvixApp theApp;
 
 BOOL CCorvixApp::InitInstance() {
+  // A script or a management system starts the program with switches, and
+  // waits for its exit code: no window, nothing that waits for a person.
+  m_nExitCode = 0;
+  if (tv::StartFromCommandLine(&m_nExitCode)) return FALSE;
+
   INITCOMMONCONTROLSEX initCtrls;
   initCtrls.dwSize = sizeof(initCtrls);
   initCtrls.dwICC = ICC_WIN95_CLASSES;
@@ -42,4 +48,9 @@ BOOL CCorvixApp::InitInstance() {
   }
   // The program's whole life runs in here: no message loop follows.
   return FALSE;
+}
+
+int CCorvixApp::ExitInstance() {
+  CWinApp::ExitInstance();
+  return m_nExitCode;
 }

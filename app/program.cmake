@@ -1,10 +1,27 @@
-# The application object and the executable `tolvane`. On Windows,
-# windows_exe.cmake adds the resources and the executable's properties.
-set(TOLVANE_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/corvix_app.cpp)
+# The scripted run (command line, exit code, log line) apart from start-up,
+# so that its tests need no window system. PerformRepairIn is left to the
+# program's link, as for the dialogs, so that tests can put their own in.
+add_library(tolvane_script STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/code_page_text.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/script_outcome.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/log_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/summary_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
+)
+target_link_libraries(tolvane_script PUBLIC tolvane_detect tolvane_platform)
+
+# The application object and its start-up (the dialogs, or what the command
+# line asks for), and the executable `tolvane`. On Windows, windows_exe.cmake
+# adds the resources and the executable's properties.
+set(TOLVANE_APP_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/corvix_app.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/command_line_start.cpp
+  CACHE INTERNAL "the sources of the application object and its start-up")
 
 if(WIN32)
   add_executable(tolvane WIN32 ${TOLVANE_APP_SOURCES})
-  target_link_libraries(tolvane PRIVATE tolvane_ui tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
+  target_link_libraries(tolvane PRIVATE tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
 else()
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
   # The three .ico files, compiled into the program as Qt resources under
@@ -18,5 +35,5 @@ else()
 
   add_executable(tolvane ${TOLVANE_APP_SOURCES})
   target_link_libraries(tolvane PRIVATE tolvane_afx_entry tolvane_icons
-    tolvane_ui tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
+    tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
 endif()

@@ -28,6 +28,9 @@
 #define IDS_REPLACE_NOTE 110
 #define IDS_NOTE_LABEL 111
 #define IDS_REBOOT_NOTE 112
+// The usage of the switches, as each platform spells them.
+#define IDS_USAGE 113
+#define IDS_USAGE_LINUX 114
 
 // Controls of the main dialog.
 #define IDC_ACTION_BUTTON 1000

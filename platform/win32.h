@@ -33,6 +33,8 @@
 #  include "platform/linux/version.h"
 #  include "platform/linux/registry.h"
 #  include "platform/linux/files.h"
+#  include "platform/linux/file_handles.h"
+#  include "platform/linux/process.h"
 #  include "platform/linux/com.h"
 #  include "platform/linux/user.h"
 #endif

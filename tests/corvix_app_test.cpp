@@ -7,6 +7,7 @@
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
 #include "support/scoped_system_call.h"
+#include "support/scripted_system.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -61,6 +62,8 @@ class CorvixAppTest : public ::testing::Test {
 
   TempDirectory directory_;
   ScopedResolverFile resolvers_;
+  // The command line, "tolvane" unless a test says otherwise.
+  ScriptedSystem system_;
   ScopedSystemCall<decltype(g_userCalls.InitCommonControlsEx)> commonControls_{
       g_userCalls.InitCommonControlsEx, &RecordingInitCommonControlsEx};
 };
@@ -114,6 +117,45 @@ TEST_F(CorvixAppTest, FailedScanShowsOnlyTheErrorBox) {
   EXPECT_EQ(shown.windows[0].buttons, 1);
   EXPECT_EQ(shown.windows[0].parent, nullptr) << "no owner window";
 }
+
+struct CommandLineCase {
+  const char* name;
+  const wchar_t* commandLine;
+  int exitCode;
+};
+
+class CommandLines : public CorvixAppTest, public ::testing::WithParamInterface<CommandLineCase> {};
+
+// The scripted road itself is command_line_start_test's and
+// scripted_run_test's; here, that start-up takes it instead of the dialogs
+// and ends the process with its exit code.
+TEST_P(CommandLines, RunWithoutAnyWindowAndEndWithTheirExitCode) {
+  UseResolvers("nameserver 85.255.112.9\n");
+  g_scripted.commandLine = GetParam().commandLine;
+  Shown shown;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunInitInstance(&shown), FALSE);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shown.windows.empty());
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+  EXPECT_EQ(g_commonControlCalls, 0) << "nothing of the dialogs' start-up";
+  EXPECT_EQ(theApp.ExitInstance(), GetParam().exitCode);
+  EXPECT_EQ(g_scripted.calls.front(), "GetCommandLineW");
+
+  // The next start without arguments is the dialog's again, and ends with 0.
+  g_scripted.commandLine = L"tolvane";
+  EXPECT_EQ(RunInitInstance(&shown), FALSE);
+  EXPECT_EQ(shown.windows.size(), 1u);
+  EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CommandLines,
+                         ::testing::Values(CommandLineCase{"Check", L"tolvane --check", 1},
+                                           CommandLineCase{"UsageError", L"tolvane --check --check", 64},
+                                           CommandLineCase{"Help", L"tolvane --help", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CorvixAppTest, FailedScanWithoutModuleHandleShowsNothing) {
   SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr, nullptr);

@@ -1,6 +1,6 @@
-// The file stand-ins over POSIX: an exclusive create that follows no name of
-// any kind, writes that are whole or fail, moves that never replace, and
-// deletions of names only.
+// The file stand-ins by name over POSIX, with the exclusive create they meet:
+// a create that follows no name of any kind, moves that never replace, and
+// deletions of names only; and the paths every file operation refuses.
 #include "platform/linux/files.h"
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/file_handles.h"
 #include "platform/linux/kernel.h"
 #include "support/temp_directory.h"
 
@@ -88,41 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"HardLink", Holder::HardLink}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
-  TempDirectory dir;
-  HANDLE file = CreateNew(Windows(dir, "new.txt"));
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  ASSERT_NE(file, nullptr);
-  DWORD written = 7;
-
-  EXPECT_TRUE(WriteFile(file, "line\r\n", 6, &written, nullptr));
-  EXPECT_EQ(written, 6u);
-  EXPECT_TRUE(WriteFile(file, "", 0, &written, nullptr));
-  EXPECT_EQ(written, 0u);
-  EXPECT_TRUE(FlushFileBuffers(file));
-  EXPECT_TRUE(CloseHandle(file));
-
-  EXPECT_EQ(ReadWholeFile(dir.File("new.txt")), "line\r\n");
-  struct stat status;
-  ASSERT_EQ(stat(dir.File("new.txt").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0022, 0u) << "nobody else may write the file";
-}
-
-TEST(CreateFileA, RefusesWhatTheProgramNeverAsksFor) {
-  TempDirectory dir;
-  const std::string path = Windows(dir, "x");
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, 0, nullptr),
-            INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, 2 /* CREATE_ALWAYS */, 0, nullptr),
-            INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x80000000UL, nullptr),
-            INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
-            INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(FileExists(dir.File("x")));
-}
-
 struct PathCase {
   const char* name;
   std::string path;
@@ -151,18 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"OfMaxPathCharacters", "Z:\\tmp\\" + std::string(MAX_PATH - 7, 'x'),
                  ERROR_FILENAME_EXCED_RANGE}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FileHandles, WhatIsNoOpenHandleIsRefused) {
-  DWORD written = 9;
-  EXPECT_FALSE(WriteFile(INVALID_HANDLE_VALUE, "x", 1, &written, nullptr));
-  EXPECT_EQ(written, 0u);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  EXPECT_FALSE(WriteFile(nullptr, "x", 1, &written, nullptr));
-  EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
-  EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
-  EXPECT_FALSE(CloseHandle(nullptr));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-}
 
 TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
   TempDirectory dir;

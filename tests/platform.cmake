@@ -5,3 +5,7 @@ tolvane_add_gtest(resolver_config_test SOURCES resolver_config_test.cpp LIBS tol
 tolvane_add_gtest(iphlpapi_test SOURCES iphlpapi_test.cpp LIBS tolvane_platform)
 tolvane_add_gtest(version_test SOURCES version_test.cpp LIBS tolvane_platform)
 tolvane_add_gtest(files_test SOURCES files_test.cpp LIBS tolvane_platform)
+tolvane_add_gtest(text_codec_test SOURCES text_codec_test.cpp LIBS tolvane_platform)
+tolvane_add_gtest(file_handles_test SOURCES file_handles_test.cpp LIBS tolvane_platform)
+# The command line's round trip is judged by the program's own splitter.
+tolvane_add_gtest(process_test SOURCES process_test.cpp LIBS tolvane_platform tolvane_script)

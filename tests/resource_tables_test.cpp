@@ -49,9 +49,9 @@ TEST(ResourceTablesTest, EveryStringHasItsText) {
   }
 }
 
-TEST(ResourceTablesTest, OnlyTheTwelveStringsExist) {
+TEST(ResourceTablesTest, NoStringBeyondTheTable) {
   EXPECT_EQ(tv::res::FindString(100), nullptr);
-  EXPECT_EQ(tv::res::FindString(113), nullptr);
+  EXPECT_EQ(tv::res::FindString(IDS_USAGE_LINUX + 1), nullptr);
   EXPECT_EQ(tv::res::FindString(0), nullptr);
 }
 

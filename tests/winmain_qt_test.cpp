@@ -22,6 +22,13 @@ HMODULE NoExecutableHandle(LPCWSTR name) {
   return name == nullptr ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);
 }
 
+// The program's name alone, as a person starts it (the test's own arguments
+// would be switches the program does not know).
+LPWSTR WINAPI NoSwitches() {
+  static wchar_t line[] = L"tolvane";
+  return line;
+}
+
 struct EntryRow {
   const char* name;
   Kernel32DllSearch kernel32;
@@ -38,6 +45,7 @@ TEST_P(EntryRows, RestrictsTheSearchBeforeTheFirstLoad) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   DllSearchCalls record(GetParam().kernel32);
   ScopedSystemCall module(g_systemCalls.GetModuleHandleW, &NoExecutableHandle);
+  ScopedSystemCall commandLine(g_systemCalls.GetCommandLineW, &NoSwitches);
   char program[] = "tolvane";
   char* argv[] = {program, nullptr};
   EXPECT_EQ(TolvaneEntry(1, argv), 0);

@@ -6,9 +6,10 @@
 #   tools/check-windows-exe.sh <tolvane.exe> <pointer size 4|8> <subsystem minor version> <import dlls> [imports]
 # import dlls: the DLLs the executable may import from (check-exe-dlls.sh).
 # imports: the reviewed list of every dll!function the executable may import,
-# one per line, sorted, each optionally followed by "# why Windows 2000 has
-# it"; any import that differs from it fails, so a new import is looked at
-# once (does Windows 2000 have it?) before the list takes it in.
+# one per line, sorted, each perhaps followed by a note after '#' (why it is
+# there and why Windows 2000 has it); any import that differs from it fails,
+# so a new import is looked at once (does Windows 2000 have it?) before the
+# list takes it in.
 set -uo pipefail
 
 exe=$1
@@ -107,7 +108,9 @@ if ! dll_report=$("$(dirname "$0")/check-exe-dlls.sh" "$exe" "$import_dlls"); th
 fi
 if [ -n "$reviewed_imports" ]; then
   actual=$(awk '$1 == "fn" { print $2 "!" $3 }' <<<"$imports" | LC_ALL=C sort)
-  if ! changes=$(diff <(sed 's/[[:space:]]*#.*$//' "$reviewed_imports" | LC_ALL=C sort) <(echo "$actual")); then
+  # A line may carry a note after '#': why the import is there and why
+  # Windows 2000 has it.
+  if ! changes=$(diff <(sed 's/[[:space:]]*#.*$//; /^$/d' "$reviewed_imports" | LC_ALL=C sort) <(echo "$actual")); then
     fail "imports differ from the reviewed list $reviewed_imports (< only in the list, > only in the exe):"
     echo "$changes" | grep '^[<>]'
   fi

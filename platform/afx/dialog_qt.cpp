@@ -16,6 +16,7 @@
 
 #include "app/resource_tables.h"
 #include "platform/afx/afx.h"
+#include "platform/linux/qt_application.h"
 #include "platform/linux/user_window.h"
 
 namespace {
@@ -326,7 +327,7 @@ QWidget* OwnerWidget(CDialog* dialog) {
 
 INT_PTR CDialog::DoModal() {
   const tv::res::DialogTemplate* dialog = tv::res::FindDialog(m_nIDTemplate);
-  if (dialog == nullptr || QApplication::instance() == nullptr || m_hWnd != nullptr) return -1;
+  if (dialog == nullptr || !tv::user::EnsureApplication() || m_hWnd != nullptr) return -1;
 
   QWidget* owner = OwnerWidget(this);
   auto* widget = new DialogWidget(owner);

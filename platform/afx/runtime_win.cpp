@@ -29,6 +29,7 @@ void operator delete[](void* block) noexcept { free(block); }
 void operator delete(void* block, size_t) noexcept { free(block); }
 void operator delete[](void* block, size_t) noexcept { free(block); }
 
-// The wide string compiled here, without exceptions, rather than the copy
-// built into libstdc++ (the headers declare that one extern).
+// The strings compiled here, without exceptions, rather than the copies
+// built into libstdc++ (the headers declare those extern).
+template class std::basic_string<char>;
 template class std::basic_string<wchar_t>;

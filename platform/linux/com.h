@@ -135,6 +135,7 @@ typedef VARIANT VARIANTARG;
 
 // Code pages.
 #define CP_ACP 0
+#define CP_UTF8 65001
 typedef const WCHAR* LPCWCH;
 typedef const CHAR* LPCCH;
 typedef BOOL* LPBOOL;
@@ -335,7 +336,7 @@ HRESULT WINAPI SafeArrayUnaccessData(SAFEARRAY* psa);
 void WINAPI VariantInit(VARIANTARG* pvarg);
 HRESULT WINAPI VariantClear(VARIANTARG* pvarg);
 
-// Kernel32's conversions between UTF-16 and the ANSI code page.
+// Kernel32's conversions between UTF-16 and the ANSI code page or UTF-8.
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr,
                                int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr,

@@ -10,6 +10,7 @@
 
 #include "app/resource_tables.h"
 #include "platform/linux/module_table.h"
+#include "platform/linux/qt_application.h"
 #include "platform/linux/user_calls.h"
 #include "platform/linux/user_window.h"
 
@@ -128,6 +129,11 @@ HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT
   const res::IconFile* file = user::IsExecutable(hInst) ? res::FindIcon(id) : nullptr;
   if (file == nullptr) {
     ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  // An icon is a pixmap, which Qt makes only with its application running.
+  if (!user::EnsureApplication()) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
   if (cx == 0) cx = ::GetSystemMetrics(SM_CXICON);

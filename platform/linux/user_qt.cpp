@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/linux/qt_application.h"
 #include "platform/linux/user_calls.h"
 #include "platform/linux/user_window.h"
 
@@ -317,7 +318,7 @@ BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewIte
 }
 
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
-  if (QApplication::instance() == nullptr) return 0;
+  if (!user::EnsureApplication()) return 0;
   QWidget* owner = IsLiveWindow(hWnd) && hWnd->widget ? hWnd->widget->window() : nullptr;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (uType & MB_ICONMASK) {

@@ -4,7 +4,10 @@
 // from the executable's own string table (@id), so the test holds no second
 // copy of them.
 //
-//   e2e_driver <tolvane.exe> <picture dir> <step>...
+//   e2e_driver <tolvane.exe> <picture dir> [args|<command line>] <step>...
+//
+// With args|..., the program starts with that text after its quoted path on
+// its command line.
 //
 // Steps (fields separated by '|'; a text is @id, @id+@id, or literal with \n):
 //   dialog|<control id>          wait for the main dialog (the window of the
@@ -30,7 +33,11 @@
 //   close                        post WM_CLOSE to the dialog
 //   msgbox|<text>|<caption>      wait for a message box, check it, press OK
 //   snap|<name>                  save the dialog's picture as <name>.bmp
-//   exit                         wait for the process to end
+//   nowindow                     wait for the process to end, failing if any
+//                                window of it shows meanwhile (a scripted
+//                                run must never wait for a person)
+//   exit[|<status>]              wait for the process to end [with that
+//                                exit status]
 #include <windows.h>
 
 #include <stdio.h>
@@ -376,6 +383,39 @@ void Snap(const char* step, HWND hwnd, const char* name) {
   if (!captured) Fail(step, "the window's pixels could not be captured");
 }
 
+// A window of the process that a person would have to deal with: any
+// visible one, and any dialog (a message box is one) even before it shows.
+BOOL CALLBACK FindShownWindow(HWND hwnd, LPARAM param) {
+  if (!OfProcess(hwnd)) return TRUE;
+  wchar_t windowClass[64];
+  GetClassNameW(hwnd, windowClass, 64);
+  if (!IsWindowVisible(hwnd) && lstrcmpW(windowClass, L"#32770") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// Watches the process until it ends: no window may appear. One that does
+// would wait for a person, so the process is ended.
+void ExpectNoWindow(const char* step) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    HWND shown = nullptr;
+    EnumWindows(&FindShownWindow, reinterpret_cast<LPARAM>(&shown));
+    if (shown) {
+      wchar_t caption[256];
+      GetWindowTextW(shown, caption, 256);
+      Fail(step, "a window appeared:");
+      fputs("  caption: ", stdout);
+      Print(caption);
+      fputc('\n', stdout);
+      TerminateProcess(g_process.hProcess, 1);
+      return;
+    }
+    if (WaitForSingleObject(g_process.hProcess, 10) == WAIT_OBJECT_0) return;
+    if (GetTickCount() - start > kWaitMs) return Fail(step, "the process did not end");
+  }
+}
+
 void RunStep(char* step) {
   char original[1024];
   lstrcpynA(original, step, sizeof original);
@@ -403,6 +443,8 @@ void RunStep(char* step) {
     while (g_about && IsWindow(g_about) && IsWindowVisible(g_about) && GetTickCount() - start < kWaitMs) Sleep(50);
     if (g_about && IsWindow(g_about) && IsWindowVisible(g_about)) Fail(original, "the about box is still open");
     g_about = nullptr;
+  } else if (!strcmp(verb, "nowindow")) {
+    ExpectNoWindow(original);
   } else if (!g_dialog && strcmp(verb, "exit") && strcmp(verb, "msgbox")) {
     Fail(original, "no dialog to work on");
   } else if (!strcmp(verb, "caption")) {
@@ -473,6 +515,7 @@ void RunStep(char* step) {
     DWORD code = 0;
     GetExitCodeProcess(g_process.hProcess, &code);
     printf("  process ended, status %lu\n", code);
+    if (field[1] && code != strtoul(field[1], nullptr, 10)) Fail(original, "status %lu, want %s", code, field[1]);
   } else {
     Fail(original, "unknown step");
   }
@@ -482,8 +525,16 @@ void RunStep(char* step) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: %s <tolvane.exe> <picture dir> <step>...\n", argv[0]);
+    fprintf(stderr, "usage: %s <tolvane.exe> <picture dir> [args|<command line>] <step>...\n", argv[0]);
     return 2;
+  }
+  int firstStep = 3;
+  static char commandLine[4096];
+  snprintf(commandLine, sizeof commandLine, "\"%s\"", argv[1]);
+  if (!strncmp(argv[3], "args|", 5)) {
+    snprintf(commandLine, sizeof commandLine, "\"%s\" %s", argv[1], argv[3] + 5);
+    printf("command line: %s\n", commandLine);
+    firstStep = 4;
   }
   g_pictureDir = argv[2];
   g_resources = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -493,11 +544,11 @@ int main(int argc, char** argv) {
   }
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(argv[1], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &g_process)) {
+  if (!CreateProcessA(argv[1], commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &g_process)) {
     fprintf(stdout, "FAIL cannot start %s: %lu\n", argv[1], GetLastError());
     return 1;
   }
-  for (int i = 3; i < argc; ++i) RunStep(argv[i]);
+  for (int i = firstStep; i < argc; ++i) RunStep(argv[i]);
   if (WaitForSingleObject(g_process.hProcess, 0) != WAIT_OBJECT_0) {
     Fail("end", "the process is still running");
     TerminateProcess(g_process.hProcess, 1);

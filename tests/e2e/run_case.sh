@@ -67,9 +67,13 @@ guid_d='{0D000000-0000-0000-0000-000000000004}'
 guid_e='{0E000000-0000-0000-0000-000000000005}'
 guid_f='{0F000000-0000-0000-0000-000000000006}'
 
+# The file is bound once; later calls rewrite it in place (same inode).
 resolvers() {
   printf 'nameserver %s\n' "$@" >"$dir/resolv.conf"
-  mount --bind "$dir/resolv.conf" /etc/resolv.conf
+  if [ -z "${resolvers_bound:-}" ]; then
+    mount --bind "$dir/resolv.conf" /etc/resolv.conf
+    resolvers_bound=1
+  fi
 }
 set_name_server() { wine reg add "$interfaces\\$1" /v NameServer /t REG_SZ /d "$2" /f >/dev/null; }
 name_server() {
@@ -109,6 +113,36 @@ drive() {
     [ -e "$bmp" ] && convert "$bmp" "${bmp%.bmp}.png" 2>/dev/null && rm -f "$bmp"
   done
   [ "$status" -eq 0 ] || fail "the driver reported failures"
+}
+
+# A scripted run: tolvane.exe with this command line after its path; no
+# window may appear while it runs, and it must end with the status.
+#   script <status> <command line>
+script() {
+  local status=$1
+  shift
+  drive "args|$*" nowindow "exit|$status"
+}
+# A log line's field by its key.
+log_field() { sed -n "${2}p" "$1" | tr -d '\r' | tr '\t' '\n' | sed -n "s/^$3=//p"; }
+expect_log() {  # <file> <line> <key> <want>
+  local got
+  got=$(log_field "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "log line $2: $3 is '$got', want '$4'"
+}
+# Every line of a log: nine fields with their keys in order, a UTC time,
+# ended by CR LF.
+expect_log_lines() {  # <file> <count>
+  local lines crlf
+  lines=$(wc -l <"$1")
+  crlf=$(grep -c $'\r$' "$1")
+  [ "$lines" = "$2" ] || fail "$1 has $lines lines, want $2"
+  [ "$crlf" = "$lines" ] || fail "$1: $crlf of $lines lines end in CR LF"
+  tr -d '\r' <"$1" | awk -F'\t' '
+    NF != 9 || $1 !~ /^time=[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z$/ ||
+    $2 !~ /^host=./ || $3 !~ /^action=/ || $4 !~ /^verdict=/ || $5 !~ /^resolvers=/ || $6 !~ /^rogue=/ ||
+    $7 !~ /^outcome=/ || $8 !~ /^exit=/ || $9 !~ /^backup=/ { print "line " NR ": " $0; bad = 1 }
+    END { exit bad }' || fail "$1 holds a line that does not parse"
 }
 
 main_dialog=(dialog\|1003 caption\|@108 shown\|1004\|1 shown\|1005\|1 icon\|1002)
@@ -216,6 +250,87 @@ case "$case_name" in
     # no dialog.
     resolvers 8.8.8.8
     WINEDLLOVERRIDES="$WINEDLLOVERRIDES;iphlpapi=" drive msgbox\|@109\|@108 exit
+    ;;
+  scripted_check)
+    # Several runs in one prefix; each asserts on its own.
+    logs=$dir/logs
+    mkdir -p "$logs"
+    log=$(winepath -w "$logs/dns checks.log")
+    set_name_server "$guid_a" "85.255.112.36,8.8.8.8"
+    export_interfaces "$dir/registry-before.reg"
+    resolvers 8.8.8.8 8.8.4.4
+    script 0 "/check /log \"$log\""
+    resolvers 85.255.112.36 8.8.8.8 64.28.176.1
+    script 1 "-CHECK -Log \"$log\""
+    expect_log_lines "$logs/dns checks.log" 2
+    expect_log "$logs/dns checks.log" 1 verdict clean
+    expect_log "$logs/dns checks.log" 1 resolvers 8.8.8.8,8.8.4.4
+    expect_log "$logs/dns checks.log" 1 rogue ""
+    expect_log "$logs/dns checks.log" 1 exit 0
+    expect_log "$logs/dns checks.log" 2 action check
+    expect_log "$logs/dns checks.log" 2 verdict affected
+    expect_log "$logs/dns checks.log" 2 resolvers 85.255.112.36,8.8.8.8,64.28.176.1
+    expect_log "$logs/dns checks.log" 2 rogue 85.255.112.36,64.28.176.1
+    expect_log "$logs/dns checks.log" 2 outcome none
+    expect_log "$logs/dns checks.log" 2 exit 1
+    # IP Helper switched off: the resolvers cannot be read.
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;iphlpapi=" script 2 /check
+    # Nothing to repair: nothing written beside the program or in the registry.
+    resolvers 8.8.8.8 8.8.4.4
+    script 0 "/repair /log \"$log\""
+    expect_log "$logs/dns checks.log" 3 action repair
+    expect_log "$logs/dns checks.log" 3 outcome none
+    [ ! -e "$dir/app/dnsbckup.bak" ] || fail "a repair with nothing to repair wrote a backup"
+    # A usage error does nothing at all, not even create its log.
+    script 87 "/check /log \"$(winepath -w "$logs/never.log")\" /bogus"
+    [ ! -e "$logs/never.log" ] || fail "a usage error created its log"
+    expect_log_lines "$logs/dns checks.log" 3
+    export_interfaces "$dir/registry-after.reg"
+    cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
+    # The usage: the one window a command line may show.
+    drive "args|/?" msgbox\|@113\|@108 exit\|0
+    ;;
+  scripted_repair)
+    resolvers 85.255.112.1 8.8.8.8
+    backups="$dir/old settings"
+    mkdir -p "$backups"
+    folder=$(winepath -w "$backups")
+    log=$(winepath -w "$dir/repair.log")
+    # Every Windows after 2000: WMI, which Wine cannot change the adapters
+    # through. The repair fails, nothing is lost and nothing is left behind.
+    set_name_server "$guid_a" "85.255.112.1,8.8.8.8"
+    set_name_server "$guid_b" "192.168.1.1"
+    export_interfaces "$dir/registry-before.reg"
+    script 1 "/repair /backup \"$folder\" /log \"$log\""
+    export_interfaces "$dir/registry-after.reg"
+    cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the WMI route changed the registry"
+    [ -z "$(ls -A "$backups")" ] || fail "the failed repair left files in the backup folder: $(ls -A "$backups")"
+    expect_log "$dir/repair.log" 1 outcome failed
+    expect_log "$dir/repair.log" 1 exit 1
+    expect_log "$dir/repair.log" 1 backup ""
+    # Windows 2000: the registry route, in effect after a restart.
+    wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    set_name_server "$guid_a" "85.255.112.10"
+    set_name_server "$guid_b" "9.9.9.9,8.8.4.4,85.255.112.20"
+    set_name_server "$guid_c" "192.168.1.1"
+    script 3010 "-Repair -Backup \"$folder\" -Log \"$log\""
+    expect_name_server "$guid_a" "8.8.8.8,8.8.4.4"
+    expect_name_server "$guid_b" "8.8.8.8,8.8.4.4"
+    expect_name_server "$guid_c" "192.168.1.1"
+    expect_log_lines "$dir/repair.log" 2
+    expect_log "$dir/repair.log" 2 verdict affected
+    expect_log "$dir/repair.log" 2 outcome reboot
+    expect_log "$dir/repair.log" 2 exit 3010
+    expect_log "$dir/repair.log" 2 backup "$folder\\dnsbckup.bak"
+    [ ! -e "$dir/app/dnsbckup.bak" ] || fail "the backup went beside the program instead of into the folder"
+    if cmp "$backups/dnsbckup.bak" "$here/expected/affected_win2k.bak"; then
+      wine reg import "$(winepath -w "$backups/dnsbckup.bak")" >/dev/null 2>&1 || fail "reg import failed"
+      expect_name_server "$guid_a" "85.255.112.10"
+      expect_name_server "$guid_b" "9.9.9.9,8.8.4.4,85.255.112.20"
+      expect_name_server "$guid_c" "192.168.1.1"
+    else
+      fail "the backup file differs from the expected one"
+    fi
     ;;
   *)
     echo "unknown case $case_name" >&2

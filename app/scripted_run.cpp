@@ -1,0 +1,151 @@
+#include "app/scripted_run.h"
+
+#include <vector>
+
+#include "app/code_page_text.h"
+#include "app/log_line.h"
+#include "app/summary_line.h"
+#include "detect/system_dns_list.h"
+#include "platform/script_conventions.h"
+#include "platform/win32.h"
+#include "repair/perform_repair.h"
+
+namespace tv {
+namespace {
+
+// Closes the log when the run ends, whichever way.
+class ScopedFile {
+ public:
+  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
+  ~ScopedFile() {
+    if (*this) CloseHandle(handle_);
+  }
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::string Utf8(const std::wstring& text) { return NarrowText(CP_UTF8, text); }
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::wstring();
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+  if (length == 0 || length >= size) return std::wstring();
+  full.resize(length);
+  return full;
+}
+
+std::string ErrorText(DWORD error) { return " (error " + std::to_string(error) + ")"; }
+
+// The backup folder as the repair takes it: complete, in the system's code
+// page. The folder must exist; and since the repair writes through 8-bit
+// paths, a name that the code page cannot spell exactly (a character it
+// lacks, or one it would only approximate) is refused rather than written
+// to some other folder.
+bool PrepareBackupFolder(const std::wstring& folder, std::string* ansi, std::string* why) {
+  const std::wstring full = FullPath(folder);
+  const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    *why = "the backup folder " + Utf8(folder) + " is not an existing folder";
+    return false;
+  }
+  *ansi = NarrowText(CP_ACP, full);
+  if (ansi->empty() || WideText(CP_ACP, *ansi) != full) {
+    *why = "the backup folder " + Utf8(folder) + " cannot be named in the system's code page";
+    return false;
+  }
+  // The repair takes a folder shorter than this, with room for its
+  // backslash and the file's name in a path the system accepts.
+  if (ansi->size() >= MAX_PATH - 1) {
+    *why = "the backup folder " + Utf8(folder) + " has too long a path";
+    return false;
+  }
+  return true;
+}
+
+// The log, opened to append: every write lands at the end of the file
+// whatever else writes to it. Others may read it meanwhile, and may write
+// too: many PCs logging into one file on a share must not lock each other
+// out, and since each run writes its line with one call on an append-only
+// handle, lines never interleave.
+HANDLE OpenLog(const std::wstring& path) {
+  return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool WriteWholeLine(HANDLE log, const std::string& line) {
+  DWORD written = 0;
+  const DWORD size = static_cast<DWORD>(line.size());
+  return WriteFile(log, line.data(), size, &written, nullptr) != FALSE && written == size;
+}
+
+std::string ComputerName() {
+  WCHAR name[256];
+  DWORD size = sizeof name / sizeof name[0];
+  if (!GetComputerNameW(name, &size)) return std::string();
+  return Utf8(std::wstring(name, size));
+}
+
+// What the check found: the verdict, every resolver and the rogue ones.
+void Check(RunRecord* record) {
+  std::vector<ConfiguredDnsServer> servers;
+  if (ListSystemDnsServers(&servers) != 1) {
+    record->verdict = Verdict::kUnreadable;
+    return;
+  }
+  for (const ConfiguredDnsServer& server : servers) {
+    record->resolvers.push_back(server.address);
+    if (server.rogue) record->rogue.push_back(server.address);
+  }
+  record->verdict = record->rogue.empty() ? Verdict::kClean : Verdict::kAffected;
+}
+
+}  // namespace
+
+ScriptRunResult RunScript(const ScriptRequest& request) {
+  std::string backupFolder;
+  std::string why;
+  if (request.hasBackup && !PrepareBackupFolder(request.backupFolder, &backupFolder, &why)) {
+    return ScriptRunResult{kExitUnusable, std::string(), why};
+  }
+  ScopedFile log(request.hasLog ? OpenLog(request.logPath) : INVALID_HANDLE_VALUE);
+  if (request.hasLog && !log) {
+    const DWORD error = GetLastError();
+    return ScriptRunResult{kExitUnusable, std::string(),
+                           "cannot open the log file " + Utf8(request.logPath) + ErrorText(error)};
+  }
+
+  RunRecord record;
+  record.action = request.action;
+  Check(&record);
+  RepairResult repair = RepairResult::kNotRun;
+  bool rebootRequired = false;
+  if (request.action == ScriptAction::kRepair && record.verdict == Verdict::kAffected) {
+    RepairReport report = {};
+    const int repaired = PerformRepairIn(request.hasBackup ? backupFolder.c_str() : nullptr, &report);
+    repair = repaired == 1 ? RepairResult::kSucceeded : RepairResult::kFailed;
+    rebootRequired = report.rebootRequired == 1;
+    record.backup = Utf8(WideText(CP_ACP, report.backupPath));
+  }
+  record.outcome = DecideOutcome(record.verdict, repair, rebootRequired);
+  GetSystemTime(&record.time);
+  record.host = ComputerName();
+
+  ScriptRunResult result{record.outcome.exitCode, FormatSummaryLine(record), std::string()};
+  if (log && !WriteWholeLine(log.get(), FormatLogLine(record, kScriptConventions.lineEnd))) {
+    // The exit code still tells the state of the system, which is what a
+    // caller acts on; the lost line is said where it can be.
+    const DWORD error = GetLastError();
+    result.error = "cannot write to the log file " + Utf8(request.logPath) + ErrorText(error);
+  }
+  return result;
+}
+
+}  // namespace tv

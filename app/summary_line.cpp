@@ -1,0 +1,53 @@
+#include "app/summary_line.h"
+
+namespace tv {
+namespace {
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// "a is a rogue resolver" or "a, b are rogue resolvers", with "still " when
+// they stayed.
+std::string Rogue(const std::vector<std::string>& rogue, const char* still) {
+  const bool one = rogue.size() == 1;
+  return Joined(rogue) + (one ? " is " : " are ") + still + (one ? "a rogue resolver" : "rogue resolvers");
+}
+
+// Where the settings from before the repair are kept, when a backup was.
+std::string Backup(const RunRecord& record) {
+  return record.backup.empty() ? std::string() : "; the old settings are in " + record.backup;
+}
+
+std::string Repaired(const RunRecord& record) {
+  return Joined(record.rogue) + " replaced by the public resolvers" + Backup(record);
+}
+
+std::string SummaryOf(const RunRecord& record) {
+  const std::string outcome = record.outcome.outcome;
+  if (outcome == "repaired") return "repaired: " + Repaired(record);
+  if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record);
+  // A repair that changed something before it failed keeps its backup: the
+  // one record of what was there.
+  if (outcome == "failed") {
+    return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
+  }
+  switch (record.verdict) {
+    case Verdict::kAffected:
+      return "affected: " + Rogue(record.rogue, "");
+    case Verdict::kClean:
+      if (record.resolvers.empty()) return "clean: no DNS resolver is configured";
+      return "clean: no rogue resolver among " + Joined(record.resolvers);
+    case Verdict::kUnreadable:
+      break;
+  }
+  return "unreadable: the configured DNS resolvers could not be read";
+}
+
+}  // namespace
+
+std::string FormatSummaryLine(const RunRecord& record) { return OneLineText(SummaryOf(record)); }
+
+}  // namespace tv

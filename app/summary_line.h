@@ -1,0 +1,16 @@
+// The line for people that a scripted run prints where it has a console.
+#pragma once
+
+#include <string>
+
+#include "app/run_record.h"
+
+namespace tv {
+
+// "<state>: <detail>", without a line end; the state is the first word(s) a
+// script can test: "clean", "affected", "unreadable", "repaired",
+// "repaired, restart needed" or "failed". For example
+//   affected: 85.255.112.36 is a rogue resolver
+std::string FormatSummaryLine(const RunRecord& record);
+
+}  // namespace tv

@@ -1,0 +1,13 @@
+// The system's network parameters, as IP Helper reports them.
+#pragma once
+
+#include "platform/win32.h"
+
+// What a caller does with the record while its block lives.
+typedef void (*NetworkParamsUse)(const FIXED_INFO& info, void* context);
+
+// Loads IP Helper from the system directory, fetches the FIXED_INFO record
+// into a block of the size it asks for, hands it to use, then frees the block
+// and releases the library. Returns 1 when the record was read and used, 0
+// when it could not be read (use is then not called).
+int WithNetworkParams(NetworkParamsUse use, void* context);

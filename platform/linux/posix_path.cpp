@@ -1,0 +1,81 @@
+#include "platform/linux/posix_path.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/linux/kernel.h"
+#include "platform/linux/text_codec.h"
+
+namespace tv {
+namespace {
+
+// The checks both widths share; the length counts characters of the width
+// the caller was given, as Windows counts them.
+bool Refused(bool null, size_t length) {
+  if (null) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return true;
+  }
+  if (length == 0) {
+    ::SetLastError(ERROR_PATH_NOT_FOUND);
+    return true;
+  }
+  if (length >= MAX_PATH) {
+    ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return true;
+  }
+  return false;
+}
+
+bool Translate(std::string text, std::string* posix) {
+  if (text.size() >= 2 && text[1] == ':') {
+    if (text[0] != 'Z' && text[0] != 'z') {
+      ::SetLastError(ERROR_PATH_NOT_FOUND);
+      return false;
+    }
+    text.erase(0, 2);
+  }
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  *posix = text;
+  return true;
+}
+
+}  // namespace
+
+bool ToPosixPath(const char* path, std::string* posix) {
+  if (Refused(path == nullptr, path != nullptr ? std::strlen(path) : 0)) return false;
+  return Translate(path, posix);
+}
+
+bool ToPosixPath(const wchar_t* path, std::string* posix) {
+  const size_t length = path != nullptr ? std::wcslen(path) : 0;
+  if (Refused(path == nullptr, length)) return false;
+  return Translate(BytesFromWide(path, length), posix);
+}
+
+DWORD LastErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EIO: return ERROR_IO_DEVICE;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_ACCESS_DENIED;
+  }
+}
+
+BOOL FailWithErrno() {
+  ::SetLastError(LastErrorFromErrno(errno));
+  return FALSE;
+}
+
+}  // namespace tv

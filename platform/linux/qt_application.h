@@ -1,0 +1,19 @@
+// Qt's application object, started only when the program first needs a
+// window, a message box or an icon. A run without any (a scripted check over
+// SSH, with no display) never starts a Qt platform at all.
+#pragma once
+
+namespace tv::user {
+
+// Remembers the program's arguments for the application started later; argc
+// must live as long as the application (main's does).
+void SetApplicationArguments(int* argc, char** argv);
+
+// Starts the application the first time it is called, unless one exists
+// already (a test's own). False when there is none afterwards.
+bool EnsureApplication();
+
+// Ends the application that EnsureApplication started, if it started one.
+void EndApplication();
+
+}  // namespace tv::user

@@ -1,0 +1,19 @@
+# The scripted run: its command line, exit codes, log line and the run itself.
+tolvane_add_gtest(command_line_test SOURCES command_line_test.cpp LIBS tolvane_script)
+tolvane_add_gtest(script_outcome_test SOURCES script_outcome_test.cpp LIBS tolvane_script)
+tolvane_add_gtest(log_line_test SOURCES log_line_test.cpp LIBS tolvane_script)
+tolvane_add_gtest(summary_line_test SOURCES summary_line_test.cpp LIBS tolvane_script)
+tolvane_add_gtest(scripted_run_test SOURCES scripted_run_test.cpp LIBS tolvane_script tolvane_repair_double)
+# Start-up with a command line links the window operations (the usage's
+# message box on Windows) but must run without a QApplication.
+tolvane_add_gtest(command_line_start_test
+  SOURCES command_line_start_test.cpp ${PROJECT_SOURCE_DIR}/app/command_line_start.cpp
+  LIBS tolvane_script tolvane_repair_double tolvane_user)
+# Qt's application starts with the first window, not before: its own test
+# draws off screen, and the program itself runs without any display.
+add_executable(qt_application_test qt_application_test.cpp)
+target_link_libraries(qt_application_test PRIVATE tolvane_user tolvane_icons tolvane_test_support GTest::gtest_main)
+gtest_discover_tests(qt_application_test DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+add_test(NAME tolvane_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_command_line.sh $<TARGET_FILE:tolvane>)
+set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 60)

@@ -1,0 +1,116 @@
+// Start-up with a command line: what reaches the console and the exit code,
+// in the order the calls are made, and that no Qt application ever starts.
+// This test has no QApplication of its own, as the program has none before
+// its first window.
+#include "app/command_line_start.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/resource.h"
+#include "app/resource_tables.h"
+#include "support/repair_double.h"
+#include "support/resolver_file.h"
+#include "support/scripted_system.h"
+#include "support/temp_directory.h"
+
+namespace tv::test {
+namespace {
+
+class CommandLineStartTest : public ::testing::Test {
+ protected:
+  CommandLineStartTest() { g_repair = RepairDouble(); }
+  ~CommandLineStartTest() override {
+    g_repair = RepairDouble();
+    EXPECT_EQ(QCoreApplication::instance(), nullptr) << "a command line never starts Qt";
+  }
+
+  // Starts with the command line; the console's output is kept.
+  bool Start(const std::wstring& commandLine, int* exitCode) {
+    g_scripted.commandLine = commandLine;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const bool handled = StartFromCommandLine(exitCode);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return handled;
+  }
+
+  TempDirectory dir;
+  std::string log = dir.File("run.log");
+  ScopedResolverFile resolvers;
+  ScriptedSystem system;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(CommandLineStartTest, NoArgumentsLeaveStartUpToTheDialog) {
+  int exitCode = -1;
+  EXPECT_FALSE(Start(L"/usr/bin/tolvane", &exitCode));
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"GetCommandLineW"});
+  EXPECT_EQ(out + err, "");
+}
+
+TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
+  resolvers.Write("nameserver 85.255.112.36\n");
+  int exitCode = -1;
+  ASSERT_TRUE(Start(L"tolvane --check --log \"" + std::wstring(log.begin(), log.end()) + L"\"", &exitCode));
+  EXPECT_EQ(exitCode, 1);
+  ASSERT_GE(g_scripted.calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 3),
+            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "LoadLibraryExW Iphlpapi.dll"}));
+  EXPECT_EQ(out, "affected: 85.255.112.36 is a rogue resolver\n");
+  EXPECT_EQ(err, "");
+  EXPECT_NE(ReadWholeFile(log).find("\tverdict=affected\t"), std::string::npos);
+}
+
+TEST_F(CommandLineStartTest, AUsageErrorSaysWhyAndDoesNothing) {
+  int exitCode = -1;
+  ASSERT_TRUE(Start(L"tolvane --check --log " + std::wstring(log.begin(), log.end()) + L" --chek", &exitCode));
+  EXPECT_EQ(exitCode, 64);
+  EXPECT_EQ(err, "tolvane: unknown switch: --chek\n");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"GetCommandLineW"});
+  EXPECT_FALSE(FileExists(log));
+}
+
+TEST_F(CommandLineStartTest, ALogThatCannotBeOpenedEndsWithThree) {
+  g_scripted.openError = ERROR_ACCESS_DENIED;
+  int exitCode = -1;
+  ASSERT_TRUE(Start(L"tolvane --repair --log /var/log/x.log", &exitCode));
+  EXPECT_EQ(exitCode, 3);
+  EXPECT_EQ(err, "tolvane: cannot open the log file /var/log/x.log (error 5)\n");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(g_repair.calls, 0);
+}
+
+TEST_F(CommandLineStartTest, HelpPrintsTheUsageAlone) {
+  int exitCode = -1;
+  ASSERT_TRUE(Start(L"tolvane --help", &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out, Narrow(res::FindString(IDS_USAGE_LINUX)));
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"GetCommandLineW"});
+}
+
+// Both usage texts name every switch of their syntax, and fit the buffer
+// they are loaded into.
+TEST(UsageTexts, NameEverySwitch) {
+  const std::wstring windows = res::FindString(IDS_USAGE);
+  const std::wstring linuxUsage = res::FindString(IDS_USAGE_LINUX);
+  for (const wchar_t* name : {L"/check", L"/repair", L"/backup", L"/log", L"/?", L"87", L"3010"}) {
+    EXPECT_NE(windows.find(name), std::wstring::npos) << Narrow(name);
+  }
+  for (const wchar_t* name : {L"--check", L"--repair", L"--backup", L"--log", L"--help", L"64"}) {
+    EXPECT_NE(linuxUsage.find(name), std::wstring::npos) << Narrow(name);
+  }
+  EXPECT_LT(windows.size(), 1024u);
+  EXPECT_LT(linuxUsage.size(), 1024u);
+}
+
+}  // namespace
+}  // namespace tv::test

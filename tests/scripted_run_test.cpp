@@ -1,0 +1,288 @@
+// A scripted check or repair against the system's doubles: the resolvers
+// from a file of the test's own, the repair as the test says, the log on
+// disk, and the calls that matter watched in order.
+#include "app/scripted_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "support/repair_double.h"
+#include "support/resolver_file.h"
+#include "support/scripted_system.h"
+#include "support/temp_directory.h"
+
+namespace tv::test {
+namespace {
+
+const char kClean[] = "nameserver 8.8.8.8\nnameserver 8.8.4.4\n";
+const char kRogue[] = "nameserver 8.8.8.8\nnameserver 85.255.112.36\n";
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// The golden line of this fixture's clock and computer.
+std::string Line(const char* action, const char* verdict, const char* resolvers, const char* rogue,
+                 const char* outcome, int exitCode, const std::string& backup) {
+  return std::string("time=2024-05-01T12:34:56Z\thost=PC-0042\taction=") + action + "\tverdict=" + verdict +
+         "\tresolvers=" + resolvers + "\trogue=" + rogue + "\toutcome=" + outcome +
+         "\texit=" + std::to_string(exitCode) + "\tbackup=" + backup + "\n";
+}
+
+class ScriptedRunTest : public ::testing::Test {
+ protected:
+  ScriptedRunTest() { g_repair = RepairDouble(); }
+  ~ScriptedRunTest() override { g_repair = RepairDouble(); }
+
+  ScriptRequest Request(ScriptAction action) {
+    ScriptRequest request;
+    request.action = action;
+    request.hasLog = true;
+    request.logPath = Wide(log);
+    return request;
+  }
+
+  TempDirectory dir;
+  std::string log = dir.File("dns checks.log");
+  ScopedResolverFile resolvers;
+  ScriptedSystem system;
+};
+
+struct RunRow {
+  const char* name;
+  ScriptAction action;
+  const char* resolvers;  // null: the file cannot be read
+  int repairResult;
+  int reboot;
+  const char* backup;  // what the repair reports it kept
+  int exitCode;
+  int repairs;
+  std::string line;
+  const char* summary;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunRow& row) { return out << row.name; }
+
+const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
+
+const RunRow kRows[] = {
+    {"CheckClean", ScriptAction::kCheck, kClean, 1, 0, kBackup, 0, 0,
+     Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
+     "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    {"CheckAffected", ScriptAction::kCheck, kRogue, 1, 0, kBackup, 1, 0,
+     Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""),
+     "affected: 85.255.112.36 is a rogue resolver"},
+    {"CheckUnreadable", ScriptAction::kCheck, nullptr, 1, 0, kBackup, 2, 0,
+     Line("check", "unreadable", "", "", "none", 2, ""),
+     "unreadable: the configured DNS resolvers could not be read"},
+    {"RepairClean", ScriptAction::kRepair, kClean, 1, 0, kBackup, 0, 0,
+     Line("repair", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
+     "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    {"RepairUnreadable", ScriptAction::kRepair, nullptr, 1, 0, kBackup, 2, 0,
+     Line("repair", "unreadable", "", "", "none", 2, ""),
+     "unreadable: the configured DNS resolvers could not be read"},
+    {"RepairedNow", ScriptAction::kRepair, kRogue, 1, 0, kBackup, 0, 1,
+     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "repaired", 0, kBackup),
+     "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+     "Z:\\srv\\backups\\dnsbckup.bak"},
+    {"RepairedAfterRestart", ScriptAction::kRepair, kRogue, 1, 1, kBackup, 3010, 1,
+     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "reboot", 3010, kBackup),
+     "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+     "Z:\\srv\\backups\\dnsbckup.bak"},
+    // A repair that failed having changed nothing kept no backup.
+    {"RepairFailed", ScriptAction::kRepair, kRogue, 0, 1, "", 1, 1,
+     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
+     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    // A repair that changed something before it failed kept its backup: the
+    // line names it, and the state is still affected.
+    {"RepairFailedAfterAChange", ScriptAction::kRepair, kRogue, 0, 1, kBackup, 1, 1,
+     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
+     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+     "Z:\\srv\\backups\\dnsbckup.bak"},
+};
+
+class RunRows : public ScriptedRunTest, public ::testing::WithParamInterface<RunRow> {};
+
+TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
+  const RunRow& row = GetParam();
+  if (row.resolvers != nullptr) {
+    resolvers.Write(row.resolvers);
+  } else {
+    SetResolverConfigPaths(dir.File("missing.conf").c_str(), nullptr);
+  }
+  g_repair.result = row.repairResult;
+  g_repair.rebootRequired = row.reboot;
+  g_repair.backupPath = row.backup;
+
+  const ScriptRunResult result = RunScript(Request(row.action));
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  EXPECT_EQ(g_repair.calls, row.repairs);
+  if (row.repairs > 0) {
+    EXPECT_EQ(g_repair.folder, "(none)") << "without /backup, beside the executable";
+  }
+  EXPECT_EQ(ReadWholeFile(log), row.line);
+  EXPECT_EQ(result.summary, row.summary);
+  EXPECT_EQ(result.error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
+  resolvers.Write(kRogue);
+  WriteWholeFile(log, "an earlier run's line\n");
+  RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(g_scripted.access, static_cast<DWORD>(FILE_APPEND_DATA)) << "append only: always at the end";
+  EXPECT_EQ(g_scripted.share, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
+  EXPECT_EQ(g_scripted.disposition, static_cast<DWORD>(OPEN_ALWAYS));
+  const std::vector<std::string> order = {"CreateFileW", "LoadLibraryExW Iphlpapi.dll"};
+  ASSERT_GE(g_scripted.calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 2), order);
+  EXPECT_EQ(g_scripted.writes, 1) << "one line, one write: lines of many runs never interleave";
+  EXPECT_EQ(g_scripted.calls.back(), "CloseHandle");
+  EXPECT_EQ(ReadWholeFile(log), "an earlier run's line\n" +
+                                    Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""));
+}
+
+TEST_F(ScriptedRunTest, TwoRunsAppendTwoLines) {
+  resolvers.Write(kClean);
+  RunScript(Request(ScriptAction::kCheck));
+  resolvers.Write(kRogue);
+  RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(ReadWholeFile(log), Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, "") +
+                                    Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""));
+}
+
+TEST_F(ScriptedRunTest, ALogThatCannotBeOpenedEndsTheRunBeforeAnythingElse) {
+  resolvers.Write(kRogue);
+  g_scripted.openError = ERROR_ACCESS_DENIED;
+  const ScriptRunResult result = RunScript(Request(ScriptAction::kRepair));
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"CreateFileW"}) << "no check, no write";
+  EXPECT_EQ(g_repair.calls, 0);
+  EXPECT_EQ(result.summary, "");
+  EXPECT_EQ(result.error, "cannot open the log file " + log + " (error 5)");
+}
+
+TEST_F(ScriptedRunTest, ALogInAMissingFolderIsNotOpened) {
+  resolvers.Write(kClean);
+  ScriptRequest request = Request(ScriptAction::kCheck);
+  request.logPath = Wide(dir.File("missing/run.log"));
+  EXPECT_EQ(RunScript(request).exitCode, 3);
+  EXPECT_FALSE(FileExists(dir.File("missing")));
+}
+
+TEST_F(ScriptedRunTest, ALineThatCannotBeWrittenKeepsTheExitCodeAndSaysSo) {
+  resolvers.Write(kRogue);
+  g_scripted.writeError = ERROR_DISK_FULL;
+  const ScriptRunResult result = RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(result.exitCode, 1) << "the state of the system, which the caller acts on";
+  EXPECT_EQ(result.summary, "affected: 85.255.112.36 is a rogue resolver");
+  EXPECT_EQ(result.error, "cannot write to the log file " + log + " (error 112)");
+}
+
+TEST_F(ScriptedRunTest, WithoutALogNothingIsOpened) {
+  resolvers.Write(kClean);
+  ScriptRequest request = Request(ScriptAction::kCheck);
+  request.hasLog = false;
+  EXPECT_EQ(RunScript(request).exitCode, 0);
+  EXPECT_TRUE(ScriptedSystem::Positions("CreateFileW").empty());
+  EXPECT_TRUE(ScriptedSystem::Positions("WriteFile").empty());
+}
+
+TEST_F(ScriptedRunTest, TheBackupFolderGoesToTheRepairInFullBeforeTheLogOpens) {
+  resolvers.Write(kRogue);
+  TempDirectory backups;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(backups.path().c_str()), 0);
+  ScriptRequest request = Request(ScriptAction::kRepair);
+  request.hasBackup = true;
+  request.backupFolder = L".";
+  g_repair.backupPath = backups.WindowsPath() + "\\dnsbckup.bak";
+  EXPECT_EQ(RunScript(request).exitCode, 0);
+  ASSERT_EQ(chdir(here), 0);
+  EXPECT_EQ(g_repair.folder, backups.WindowsPath());
+  const auto attributes = ScriptedSystem::Positions("GetFileAttributesW");
+  const auto open = ScriptedSystem::Positions("CreateFileW");
+  ASSERT_EQ(attributes.size(), 1u);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_LT(attributes[0], open[0]);
+}
+
+struct FolderRow {
+  const char* name;
+  const char* folder;  // inside the test's directory; "@file" names a plain file there
+  std::string error;   // after "the backup folder "
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderRow& row) { return out << row.name; }
+
+const FolderRow kFolderRows[] = {
+    {"Missing", "missing", " is not an existing folder"},
+    {"AFile", "@file", " is not an existing folder"},
+};
+
+class UnusableFolders : public ScriptedRunTest, public ::testing::WithParamInterface<FolderRow> {};
+
+TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
+  resolvers.Write(kRogue);
+  WriteWholeFile(dir.File("plain"), "x");
+  const std::string folder = std::string(GetParam().folder) == "@file" ? dir.File("plain") : dir.File(GetParam().folder);
+  ScriptRequest request = Request(ScriptAction::kRepair);
+  request.hasBackup = true;
+  request.backupFolder = Wide(folder);
+  const ScriptRunResult result = RunScript(request);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.error, "the backup folder " + folder + GetParam().error);
+  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"GetFileAttributesW"}) << "no log, no check";
+  EXPECT_FALSE(FileExists(log));
+  EXPECT_EQ(g_repair.calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A code page of one byte per character, which writes a character it lacks
+// as the nearest it has: "é" stays, "ő" becomes "o".
+int WINAPI ApproximatingToAnsi(UINT codePage, DWORD flags, LPCWCH wide, int wideCount, LPSTR bytes, int byteCount,
+                               LPCCH defaultChar, LPBOOL usedDefault) {
+  if (codePage != CP_ACP) {
+    return kDefaultSystemCalls.WideCharToMultiByte(codePage, flags, wide, wideCount, bytes, byteCount, defaultChar,
+                                                   usedDefault);
+  }
+  std::wstring near(wide, static_cast<size_t>(wideCount));
+  for (wchar_t& c : near) {
+    if (c == L'\u0151') c = L'o';
+  }
+  return kDefaultSystemCalls.WideCharToMultiByte(CP_UTF8, flags, near.data(), wideCount, bytes, byteCount,
+                                                 defaultChar, usedDefault);
+}
+
+TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
+  resolvers.Write(kRogue);
+  ScopedSystemCall toAnsi(g_systemCalls.WideCharToMultiByte, &ApproximatingToAnsi);
+  TempDirectory parent;
+  ASSERT_EQ(mkdir(parent.File("ment\xC5\x91s").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(parent.File("caf\xC3\xA9").c_str(), 0700), 0);
+  ScriptRequest request = Request(ScriptAction::kRepair);
+  request.hasBackup = true;
+
+  request.backupFolder = Wide(parent.path()) + L"/ment\u0151s";
+  const ScriptRunResult refused = RunScript(request);
+  EXPECT_EQ(refused.exitCode, 3);
+  EXPECT_EQ(refused.error, "the backup folder " + parent.path() + "/ment\xC5\x91s cannot be named in the system's code page");
+  EXPECT_EQ(g_repair.calls, 0);
+
+  request.backupFolder = Wide(parent.path()) + L"/caf\u00E9";
+  EXPECT_EQ(RunScript(request).exitCode, 0);
+  EXPECT_EQ(g_repair.folder, parent.WindowsPath() + "\\caf\xC3\xA9");
+  rmdir(parent.File("ment\xC5\x91s").c_str());
+  rmdir(parent.File("caf\xC3\xA9").c_str());
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,108 @@
+// The list of every configured resolver with its verdict, for reports.
+#include "detect/system_dns_list.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/network_params_double.h"
+
+namespace {
+
+using tv::test::g_fake;
+using tv::test::g_params;
+using tv::test::Params;
+using tv::test::ScanFixture;
+
+struct Listed {
+  std::string address;
+  bool rogue;
+  bool operator==(const Listed& other) const { return address == other.address && rogue == other.rogue; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& listed) {
+  return out << listed.address << (listed.rogue ? " (rogue)" : "");
+}
+
+std::vector<Listed> Read(const std::vector<ConfiguredDnsServer>& servers) {
+  std::vector<Listed> listed;
+  for (const ConfiguredDnsServer& server : servers) listed.push_back({server.address, server.rogue});
+  return listed;
+}
+
+struct ListRow {
+  const char* name;
+  std::vector<std::string> servers;
+  std::vector<Listed> listed;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListRow& row) { return out << row.name; }
+
+const ListRow kListRows[] = {
+    // Unlike the dialog's scan, the walk goes past the first rogue one.
+    {"EveryOneInOrder",
+     {"85.255.112.36", "8.8.8.8", "64.28.176.1"},
+     {{"85.255.112.36", true}, {"8.8.8.8", false}, {"64.28.176.1", true}}},
+    {"NoneRogue", {"8.8.8.8", "8.8.4.4"}, {{"8.8.8.8", false}, {"8.8.4.4", false}}},
+    {"NoResolverAtAll", {""}, {}},
+    {"EmptyEntryLeftOut", {"8.8.8.8", "", "77.67.83.1"}, {{"8.8.8.8", false}, {"77.67.83.1", true}}},
+    {"NoAddressKeptAsRead", {"abc", "93.188.160.1"}, {{"abc", false}, {"93.188.160.1", true}}},
+    {"FullWidthText", {"255.255.255.255"}, {{"255.255.255.255", false}}},
+};
+
+class ListRows : public ScanFixture, public ::testing::WithParamInterface<ListRow> {};
+
+TEST_P(ListRows, ListEveryResolverWithItsVerdict) {
+  g_params.servers = GetParam().servers;
+  std::vector<ConfiguredDnsServer> servers = {{"left over", true}};
+  EXPECT_EQ(ListSystemDnsServers(&servers), 1);
+  EXPECT_EQ(Read(servers), GetParam().listed);
+  EXPECT_EQ(system_.OutstandingLoads(), 0);
+  EXPECT_EQ(g_fake.startups, g_fake.cleanups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureRow {
+  const char* name;
+  Params params;
+  bool noLibrary;
+  bool noWinsock;
+  int result;
+  std::vector<Listed> listed;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureRow& row) { return out << row.name; }
+
+const FailureRow kFailureRows[] = {
+    {"NoLibrary", Params::kList, true, false, 0, {}},
+    {"AlwaysFails", Params::kAlwaysFails, false, false, 0, {}},
+    {"SecondCallFails", Params::kSecondCallFails, false, false, 0, {}},
+    {"BlockSmallerThanRecord", Params::kBlockSmallerThanRecord, false, false, 0, {}},
+    // No address test can run: the list is there, with no verdict of rogue.
+    {"NoWinsock", Params::kList, false, true, 1, {{"85.255.112.36", false}, {"8.8.8.8", false}}},
+};
+
+class FailureRows : public ScanFixture, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
+  const FailureRow& row = GetParam();
+  g_params.mode = row.params;
+  g_params.servers = {"85.255.112.36", "8.8.8.8"};
+  if (row.noLibrary) g_fake.failLoadOf = L"Iphlpapi.dll";
+  if (row.noWinsock) g_fake.failLoadOf = L"Ws2_32.dll";
+  std::vector<ConfiguredDnsServer> servers = {{"left over", true}};
+  EXPECT_EQ(ListSystemDnsServers(&servers), row.result);
+  EXPECT_EQ(Read(servers), row.listed);
+  EXPECT_EQ(system_.OutstandingLoads(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
+
+}  // namespace

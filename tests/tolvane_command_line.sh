@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The built Linux program with switches, as an administrator runs it over
+# SSH: no display and no Qt platform named, so a Qt application that
+# started anyway would fail to connect and abort.
+#   tests/tolvane_command_line.sh <tolvane>
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run <name> <resolver file> <want exit> <want stdout line> <args...>
+run() {
+  local name=$1 conf=$2 want=$3 line=$4
+  shift 4
+  local out err status
+  out=$(TOLVANE_RESOLV_CONF=$conf "$program" "$@" 2>"$work/err")
+  status=$?
+  err=$(cat "$work/err")
+  [ "$status" = "$want" ] || fail "$name: exit $status, want $want (stderr: $err)"
+  [ "$out" = "$line" ] || fail "$name: printed '$out', want '$line'"
+  case "$err" in *qt.qpa*|*QStandardPaths*|*display*) fail "$name: Qt started: $err" ;; esac
+}
+
+printf 'nameserver 8.8.8.8\nnameserver 8.8.4.4\n' >"$work/clean.conf"
+printf 'nameserver 8.8.8.8\nnameserver 85.255.112.36\n' >"$work/rogue.conf"
+log="$work/dns checks.log"
+
+run clean "$work/clean.conf" 0 "clean: no rogue resolver among 8.8.8.8, 8.8.4.4" --check --log "$log"
+run affected "$work/rogue.conf" 1 "affected: 85.255.112.36 is a rogue resolver" --check --log="$log"
+run unreadable "$work/missing.conf" 2 "unreadable: the configured DNS resolvers could not be read" --check
+# No registry and no WMI here: the repair fails honestly.
+run repair "$work/rogue.conf" 1 "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver" \
+    --repair --backup "$work" --log "$log"
+run usage-error "$work/rogue.conf" 64 "" --check --repair --log "$log"
+run log-unusable "$work/rogue.conf" 3 "" --check --log "$work/missing/run.log"
+run backup-missing "$work/rogue.conf" 3 "" --repair --backup "$work/missing"
+
+help=$("$program" --help) || fail "help: exit $?"
+[[ $help == "Usage: tolvane "* ]] || fail "help: printed '$help'"
+
+# Three runs logged (the usage error and the unusable ones log nothing), each
+# a line of nine fields in order.
+lines=$(wc -l <"$log")
+[ "$lines" = 3 ] || fail "the log has $lines lines, want 3"
+awk -F'\t' '
+  NF != 9 { print "FAIL: line " NR " has " NF " fields"; bad = 1 }
+  $1 !~ /^time=[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z$/ {
+    print "FAIL: line " NR ": " $1; bad = 1
+  }
+  $2 !~ /^host=./ || $3 !~ /^action=/ || $4 !~ /^verdict=/ || $5 !~ /^resolvers=/ || $6 !~ /^rogue=/ ||
+  $7 !~ /^outcome=/ || $8 !~ /^exit=/ || $9 !~ /^backup=/ { print "FAIL: line " NR " keys"; bad = 1 }
+  END { exit bad }' "$log" || failures=$((failures + 1))
+want=$'action=check\tverdict=clean\tresolvers=8.8.8.8,8.8.4.4\trogue=\toutcome=none\texit=0\tbackup=
+action=check\tverdict=affected\tresolvers=8.8.8.8,85.255.112.36\trogue=85.255.112.36\toutcome=none\texit=1\tbackup=
+action=repair\tverdict=affected\tresolvers=8.8.8.8,85.255.112.36\trogue=85.255.112.36\toutcome=failed\texit=1\tbackup='
+got=$(cut -f3- "$log")
+[ "$got" = "$want" ] || fail "the log reads:"$'\n'"$got"
+[ ! -e "$work/dnsbckup.bak" ] || fail "a failed repair left a backup behind"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all command-line runs passed"
