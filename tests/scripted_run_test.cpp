@@ -111,7 +111,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   if (row.resolvers != nullptr) {
     resolvers.Write(row.resolvers);
   } else {
-    SetResolverConfigPaths(dir.File("missing.conf").c_str(), nullptr);
+    SetResolverConfigPaths(dir.File("missing.conf").c_str(), nullptr, nullptr);
   }
   g_repair.result = row.repairResult;
   g_repair.rebootRequired = row.reboot;
