@@ -7,6 +7,7 @@
 
 #include "app/resource.h"
 #include "support/dialog_driver.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutTyped,
                          ::testing::Values(TypedCase{"o_NoMnemonic", {{'o'}}, kStillOpen},
                                            TypedCase{"Space_Ok", {{Qt::Key_Space}}, IDOK},
                                            TypedCase{"Tab_Space_Ok", {{Qt::Key_Tab}, {Qt::Key_Space}}, IDOK}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(AboutDlgTest, EnterWithoutFocusPressesTheDefaultButton) {
   CAboutDlg dialog;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_files.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"DanglingLink", Holder::DanglingLink},
                       HolderCase{"LiveLink", Holder::LiveLink},
                       HolderCase{"HardLink", Holder::HardLink}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct CreateCall {
   std::string path;
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"LineEndShort", 2, true, false, false, 0, 1},
                       WriteCase{"FlushFails", 0, false, true, false, 1, 0},
                       WriteCase{"CloseFails", 0, false, false, true, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(AppendLineToFile, NullTextWritesNothing) {
   FakeFiles files;

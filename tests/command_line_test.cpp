@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
@@ -168,7 +170,7 @@ TEST_P(ParseRows, ReadTheRequestOrSayWhyNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParseRows, ::testing::ValuesIn(kParseRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

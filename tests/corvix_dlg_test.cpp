@@ -8,6 +8,7 @@
 #include "app/resource.h"
 #include "support/dialog_driver.h"
 #include "support/repair_double.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/windows_version.h"
 
@@ -198,7 +199,7 @@ TEST_P(RepairSucceeds, ShowsTheRepairedViewUntilOk) {
 INSTANTIATE_TEST_SUITE_P(Editions, RepairSucceeds,
                          ::testing::Values(RepairedCase{"LaterWindows", false, &SucceededAlone},
                                            RepairedCase{"Windows2000", true, &SucceededWithRebootNote}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixDlgTest, FailedRepairShowsTheErrorBoxThenEndsWithZero) {
   g_repair.result = 0;
@@ -345,7 +346,7 @@ TEST_P(CompactLayoutRequest, TakesTheFramedWindowAndMovesTheButtonWithoutRepaint
 
 INSTANTIATE_TEST_SUITE_P(Views, CompactLayoutRequest,
                          ::testing::Values(LayoutCase{"NotAffected", 0, false}, LayoutCase{"Repaired", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // Closing the window ends the dialog with IDCANCEL in every view.
 class CloseBox : public CorvixDlgTest, public ::testing::WithParamInterface<int> {};
@@ -477,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"ShiftTab_Space_WrapsToCancel", 1, {kBackTab, kSpace}, IDCANCEL, 0},
                       TypedCase{"Tab_Space_NotAffected_SkipsHiddenCancel", 0, {kTab, kSpace}, IDOK, 0},
                       TypedCase{"Tab_Space_Repaired_SkipsHiddenCancel", 2, {kTab, kSpace}, IDOK, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A button that cannot be clicked has no mnemonic either.
 TEST_F(CorvixDlgTest, DisabledButtonIgnoresItsMnemonic) {
@@ -740,7 +741,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DialogStartFails,
                          ::testing::Values(StartFailure{"NoModuleHandle", true, 0},
                                            StartFailure{"RedCrossMissing", false, IDI_RED_CROSS},
                                            StartFailure{"GreenCheckMissing", false, IDI_GREEN_CHECK}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixDlgTest, StatusIconsStayUsableAfterTheDialog) {
   CCorvixDlg dialog(1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/dll_search_calls.h"
+#include "support/row_name.h"
 
 namespace tv::test {
 namespace {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SetDefaultDllDirectories(0x800)", "SetDllDirectoryW(\"\")"},
                     true},
         RestrictRow{"Windows2000", {false, false, false}, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 HMODULE NoKernel32(LPCWSTR name) {
   return name != nullptr && std::wstring(name) == L"kernel32.dll" ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);

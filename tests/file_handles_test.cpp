@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/linux/syscalls.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -248,7 +249,7 @@ TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispositions, DispositionRows, ::testing::ValuesIn(kDispositions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
   TempDirectory dir;

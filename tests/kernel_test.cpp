@@ -5,6 +5,7 @@
 
 #include "platform/linux/syscalls.h"
 #include "platform/proc_address.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_P(LoadLibraryExRows, LoadsWhatWindowsLoadsAndRefusesWhatItRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LoadLibraryExRows, ::testing::ValuesIn(kLoadExRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 typedef BOOL (*SetDefaultDllDirectoriesFn)(DWORD);
 typedef BOOL (*SetDllDirectoryWFn)(LPCWSTR);

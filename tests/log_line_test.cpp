@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
@@ -100,7 +102,7 @@ TEST_P(GoldenRows, FormatTheLineExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GoldenRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

@@ -19,6 +19,7 @@
 #include "support/backup_readback.h"
 #include "support/backup_text.h"
 #include "support/registry_import.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WithDhcp({kGuidE, Sz("")}, Sz("10.0.0.1 85.255.112.50")),
                     {kGuidF, Sz("192.168.1.1")}},
                    1, kE2e + "odd_values_win2k.bak", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- Nothing changes without the whole record on disk ----------------------
 
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileFaultCase{"TheDiskFillsUp", [](FakeFiles& f) { f.diskSpace = 4096; }},
         FileFaultCase{"TheFlushFails", [](FakeFiles& f) { f.flushFails = true; }},
         FileFaultCase{"TheCloseFails", [](FakeFiles& f) { f.closeFails = true; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- A walk that stops changes nothing either -------------------------------
 
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkFailureCase{"SubkeyCannotBeOpenedAfterARogueInterface",
                         {{"{a}", Sz(kRogue)}, {"{b}", Sz("10.0.0.2"), ERROR_ACCESS_DENIED}},
                         nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- Which values are rogue, which are rewritten, and what the rows hold -----
 
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"{a}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
                      {"{b}", Sz(kRogue)}},
                     1, 0, {Sz(kRogue), kReplaced}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- The order of things ----------------------------------------------------
 

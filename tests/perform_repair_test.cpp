@@ -22,6 +22,7 @@
 #include "fakes/fake_wmi.h"
 #include "support/backup_readback.h"
 #include "support/backup_text.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
 #include "support/windows_version.h"
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                      w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
                    },
                    0, kRogueRows, 1, {Sz(kRogue)}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- The order of things on the WMI route ------------------------------------
 
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongDirectoryCase{"Of248", 248, false, 0},
                       LongDirectoryCase{"Of258", 258, false, 0},
                       LongDirectoryCase{"FolderOf259", 259, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct DirectoryCase {
   const char* name;
@@ -406,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0, ""},
         DirectoryCase{"NoBackslash", "tolvane.exe", 0, ""},
         DirectoryCase{"NoPath", "", 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(GetModuleDirectory, NullDestinationFails) { EXPECT_EQ(GetModuleDirectory(nullptr), 0); }
 

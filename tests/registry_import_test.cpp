@@ -2,6 +2,7 @@
 // read back: what it accepts, and that it refuses whatever importers might
 // read differently.
 #include "support/registry_import.h"
+#include "support/row_name.h"
 
 #include <ostream>
 #include <string>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Comment", kHeader + kKey + ";\"NameServer\"=\"a\"\r\n"},
         RefusedCase{"ValueNamedTwice",
                     kHeader + kKey + "\"NameServer\"=\"a\"\r\n\"NameServer\"=-\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Every backup file kept in the tree reads as import text an importer takes alike.
 class GoldenBackupTest : public ::testing::TestWithParam<std::string> {};

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/row_name.h"
+
 #include "support/temp_directory.h"
 
 namespace {
@@ -154,7 +156,7 @@ TEST_P(ResolverRows, ListsTheServersTheSystemAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ResolverRows, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST_F(ResolverFiles, TakesTheDomainFromDomainBeforeSearch) {
   tv::test::WriteWholeFile(main_, "search first.example second.example\ndomain home.example\nnameserver 8.8.8.8\n");

@@ -6,6 +6,7 @@
 
 #include "rogue_address_cases.h"
 #include "support/fake_system.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_P(RogueFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RogueFailureTest, ::testing::ValuesIn(kFailureRows),
-                         [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST(RogueLibraryLoad, TakesWinsockFromTheSystemDirectoryOnly) {
   FakeSystem system;

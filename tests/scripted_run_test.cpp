@@ -13,6 +13,7 @@
 
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
+#include "support/row_name.h"
 #include "support/scripted_system.h"
 #include "support/temp_directory.h"
 
@@ -129,7 +130,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);
@@ -244,7 +245,7 @@ TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // A code page of one byte per character, which writes a character it lacks
 // as the nearest it has: "é" stays, "ő" becomes "o".

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
@@ -66,7 +68,7 @@ TEST_P(SummaryRows, SayTheStateFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

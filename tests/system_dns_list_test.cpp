@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/network_params_double.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_P(ListRows, ListEveryResolverWithItsVerdict) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 struct FailureRow {
   const char* name;
@@ -101,7 +102,7 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
 

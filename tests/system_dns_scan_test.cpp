@@ -9,6 +9,7 @@
 #include "support/fake_system.h"
 #include "support/network_params_double.h"
 #include "support/resolver_file.h"
+#include "support/row_name.h"
 
 // The allocation-failure row asks for a block of nearly 4 GiB; under ASan
 // such a request fails instead of being granted lazily.
@@ -60,7 +61,7 @@ TEST_P(ScanOrderTest, TestsServersInOrderUntilTheFirstRogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows),
-                         [](const ::testing::TestParamInfo<OrderRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 enum class Fault { kNone, kNullFlag, kNoSystemDirectory, kNoLibrary, kNoFunction, kNoWinsock };
 
@@ -109,7 +110,7 @@ TEST_P(ScanFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows),
-                         [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST_F(ScanFixture, ABlockThatCannotBeAllocatedEndsTheScan) {
 #ifndef __SANITIZE_ADDRESS__

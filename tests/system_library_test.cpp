@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_system.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagRow{"XpSp1ToSevenWithoutTheUpdate", {"SetDefaultDllDirectories"}, LOAD_WITH_ALTERED_SEARCH_PATH},
                       FlagRow{"Windows2000", {"SetDefaultDllDirectories", "SetDllDirectoryW"},
                               LOAD_WITH_ALTERED_SEARCH_PATH}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tv::test::RowName());
 
 TEST(SystemLibrary, AsksKernel32AgainAtEveryLoad) {
   FakeSystem system;

@@ -8,6 +8,7 @@
 
 #include "platform/linux/resolver_config.h"
 #include "support/dll_search_calls.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 // The entry's main, renamed for this test by the build.
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryRow{"Windows2000",
                                {false, false, false},
                                {"LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x8)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
 }  // namespace tv::test

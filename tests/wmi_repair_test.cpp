@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_wmi.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, false, 0),
                   WithExec(Adapter(kB, {kRogue}), S_OK, true, 91)},
                  0, {kA, kB}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 int g_conversions = 0;
 int WINAPI CountConversion(UINT cp, DWORD flags, LPCWCH wide, int wideCount, LPSTR text,
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SpawnInstance", WmiStep::SpawnInstance, 1, false, 1},
         FailureCase{"SpawnInstanceGivesNoInstance", WmiStep::SpawnInstance, 1, true, 1},
         FailureCase{"Put", WmiStep::Put, 1, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(RepairThroughWmi, UnreadableServerListIsSkippedNotFatal) {
   FakeWmi wmi;
@@ -360,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildFailure{"FirstElement", WmiStep::SafeArrayPutElement, 1, DISP_E_BADINDEX},
                       BuildFailure{"SecondElement", WmiStep::SafeArrayPutElement, 2,
                                    DISP_E_BADINDEX}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
 }  // namespace tv::test
