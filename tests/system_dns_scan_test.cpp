@@ -76,16 +76,25 @@ struct FailureRow {
 };
 
 const FailureRow kFailureRows[] = {
-    {"NullFlag", Fault::kNullFlag, Params::kList, 0, -1, 0, 0},
-    {"NoSystemDirectory", Fault::kNoSystemDirectory, Params::kList, 0, 0, 0, 0},
-    {"NoLibrary", Fault::kNoLibrary, Params::kList, 0, 0, 0, 0},
-    {"NoFunction", Fault::kNoFunction, Params::kList, 0, 0, 1, 0},
-    {"AlwaysFails", Fault::kNone, Params::kAlwaysFails, 0, 0, 1, 2},
-    {"SucceedsWithoutBlock", Fault::kNone, Params::kSucceedsWithoutBlock, 0, 0, 1, 2},
-    {"SecondCallFails", Fault::kNone, Params::kSecondCallFails, 0, 0, 1, 2},
-    {"BlockSmallerThanRecord", Fault::kNone, Params::kBlockSmallerThanRecord, 0, 0, 1, 2},
+    {.name = "NullFlag", .fault = Fault::kNullFlag, .params = Params::kList,
+     .result = 0, .found = -1, .loads = 0, .paramsCalls = 0},
+    {.name = "NoSystemDirectory", .fault = Fault::kNoSystemDirectory, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
+    {.name = "NoLibrary", .fault = Fault::kNoLibrary, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
+    {.name = "NoFunction", .fault = Fault::kNoFunction, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 0},
+    {.name = "AlwaysFails", .fault = Fault::kNone, .params = Params::kAlwaysFails,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "SucceedsWithoutBlock", .fault = Fault::kNone, .params = Params::kSucceedsWithoutBlock,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "SecondCallFails", .fault = Fault::kNone, .params = Params::kSecondCallFails,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "BlockSmallerThanRecord", .fault = Fault::kNone, .params = Params::kBlockSmallerThanRecord,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
     // Every address test fails, none stops the walk: one load of IP Helper.
-    {"NoWinsock", Fault::kNoWinsock, Params::kList, 1, 0, 1, 2},
+    {.name = "NoWinsock", .fault = Fault::kNoWinsock, .params = Params::kList,
+     .result = 1, .found = 0, .loads = 1, .paramsCalls = 2},
 };
 
 class ScanFailureTest : public ScanFixture, public ::testing::WithParamInterface<FailureRow> {};
