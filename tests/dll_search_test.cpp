@@ -31,15 +31,16 @@ TEST_P(RestrictDllSearchRows, RestrictsAsFarAsKernel32AllowsAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Kernel32, RestrictDllSearchRows,
     ::testing::Values(
-        RestrictRow{"Windows8OrKB2533623", {true, false, true}, {"SetDefaultDllDirectories(0x800)"}, true},
-        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {false, false, true}, {"SetDllDirectoryW(\"\")"}, false},
+        RestrictRow{"Windows8OrKB2533623", {}, {"SetDefaultDllDirectories(0x800)"}, true},
+        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {.hasSetDefaultDllDirectories = false},
+                    {"SetDllDirectoryW(\"\")"}, false},
         // A refusal leaves the standard search in place: the fallback still
         // takes the current directory out of it.
         RestrictRow{"SetDefaultDllDirectoriesRefuses",
-                    {true, true, true},
+                    {.setDefaultDllDirectoriesFails = true},
                     {"SetDefaultDllDirectories(0x800)", "SetDllDirectoryW(\"\")"},
                     true},
-        RestrictRow{"Windows2000", {false, false, false}, {}, false}),
+        RestrictRow{"Windows2000", {.hasSetDefaultDllDirectories = false, .hasSetDllDirectoryW = false}, {}, false}),
     RowName());
 
 HMODULE NoKernel32(LPCWSTR name) {

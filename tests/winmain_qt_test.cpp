@@ -58,15 +58,15 @@ TEST_P(EntryRows, RestrictsTheSearchBeforeTheFirstLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Kernel32, EntryRows,
     ::testing::Values(EntryRow{"Windows8OrKB2533623",
-                               {true, false, true},
+                               {},
                                {"SetDefaultDllDirectories(0x800)",
                                 "LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x800)"}},
                       EntryRow{"XpSp1ToSevenWithoutTheUpdate",
-                               {false, false, true},
+                               {.hasSetDefaultDllDirectories = false},
                                {"SetDllDirectoryW(\"\")", "LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x8)"}},
                       // Nothing to restrict with: the program goes on as before.
                       EntryRow{"Windows2000",
-                               {false, false, false},
+                               {.hasSetDefaultDllDirectories = false, .hasSetDllDirectoryW = false},
                                {"LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x8)"}}),
     RowName());
 
