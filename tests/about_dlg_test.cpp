@@ -7,6 +7,7 @@
 
 #include "app/resource.h"
 #include "support/dialog_driver.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -79,6 +80,7 @@ TEST(AboutDlgTest, WithoutModuleHandleKeepsTheTemplateCaption) {
 // Unlike the main dialog, the about box lets the dialog manager have Enter
 // and Escape; F1 does nothing.
 struct KeyCase {
+  const char* name;
   Qt::Key key;
   INT_PTR result;
 };
@@ -99,8 +101,10 @@ TEST_P(AboutKeys, EndTheBoxAsTheDialogManagerDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys,
-                         ::testing::Values(KeyCase{Qt::Key_Return, IDOK}, KeyCase{Qt::Key_Enter, IDOK},
-                                           KeyCase{Qt::Key_Escape, IDCANCEL}));
+                         ::testing::Values(KeyCase{"Return_Ok", Qt::Key_Return, IDOK},
+                                           KeyCase{"Enter_Ok", Qt::Key_Enter, IDOK},
+                                           KeyCase{"Escape_Cancels", Qt::Key_Escape, IDCANCEL}),
+                         RowName());
 
 // The OK button's caption has no mnemonic, so no letter presses it; Space
 // does, and Tab has no other button to go to.
@@ -134,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutTyped,
                          ::testing::Values(TypedCase{"o_NoMnemonic", {{'o'}}, kStillOpen},
                                            TypedCase{"Space_Ok", {{Qt::Key_Space}}, IDOK},
                                            TypedCase{"Tab_Space_Ok", {{Qt::Key_Tab}, {Qt::Key_Space}}, IDOK}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(AboutDlgTest, EnterWithoutFocusPressesTheDefaultButton) {
   CAboutDlg dialog;

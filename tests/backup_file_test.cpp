@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_files.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"DanglingLink", Holder::DanglingLink},
                       HolderCase{"LiveLink", Holder::LiveLink},
                       HolderCase{"HardLink", Holder::HardLink}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct CreateCall {
   std::string path;
@@ -200,12 +201,13 @@ TEST(CreateBackupFile, APathWithoutRoomForItsNumberedNamesIsNotTouched) {
 
 // ---- Writes, flush and close, each checked ----------------------------------
 
+// The faults to force (none unless a row says so), and the two results.
 struct WriteCase {
   const char* name;
-  int failingWrite;
-  bool shortWrite;
-  bool flushFails;
-  bool closeFails;
+  int failingWrite = 0;
+  bool shortWrite = false;
+  bool flushFails = false;
+  bool closeFails = false;
   int appended;  // AppendLineToFile's result
   int closed;    // CloseBackupFile's result
 };
@@ -239,14 +241,15 @@ TEST_P(BackupWriteTest, ReportsEveryByteNotWrittenAndClosesTheHandleAnyway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BackupWriteTest,
-    ::testing::Values(WriteCase{"AllWell", 0, false, false, false, 1, 1},
-                      WriteCase{"TextFails", 1, false, false, false, 0, 1},
-                      WriteCase{"TextShort", 1, true, false, false, 0, 1},
-                      WriteCase{"LineEndFails", 2, false, false, false, 0, 1},
-                      WriteCase{"LineEndShort", 2, true, false, false, 0, 1},
-                      WriteCase{"FlushFails", 0, false, true, false, 1, 0},
-                      WriteCase{"CloseFails", 0, false, false, true, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        WriteCase{.name = "AllWell", .appended = 1, .closed = 1},
+        WriteCase{.name = "TextFails", .failingWrite = 1, .appended = 0, .closed = 1},
+        WriteCase{.name = "TextShort", .failingWrite = 1, .shortWrite = true, .appended = 0, .closed = 1},
+        WriteCase{.name = "LineEndFails", .failingWrite = 2, .appended = 0, .closed = 1},
+        WriteCase{.name = "LineEndShort", .failingWrite = 2, .shortWrite = true, .appended = 0, .closed = 1},
+        WriteCase{.name = "FlushFails", .flushFails = true, .appended = 1, .closed = 0},
+        WriteCase{.name = "CloseFails", .closeFails = true, .appended = 1, .closed = 0}),
+    RowName());
 
 TEST(AppendLineToFile, NullTextWritesNothing) {
   FakeFiles files;

@@ -8,37 +8,41 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
 using Arguments = std::vector<std::wstring>;
 
 struct SplitRow {
+  const char* name;
   const wchar_t* line;
   Arguments arguments;  // the program's name first
 };
 
 // Microsoft's documented examples, the program's name and the blanks.
 const SplitRow kSplitRows[] = {
-    {L"tolvane.exe", {L"tolvane.exe"}},
-    {L"tolvane.exe /check", {L"tolvane.exe", L"/check"}},
-    {L"  tolvane.exe", {L"", L"tolvane.exe"}},
-    {L"\"C:\\Program Files\\tolvane.exe\" /log \"C:\\logs\\dns checks.log\"",
+    {"ProgramAlone", L"tolvane.exe", {L"tolvane.exe"}},
+    {"OneSwitch", L"tolvane.exe /check", {L"tolvane.exe", L"/check"}},
+    {"BlanksBeforeTheProgram", L"  tolvane.exe", {L"", L"tolvane.exe"}},
+    {"QuotedProgramAndLog", L"\"C:\\Program Files\\tolvane.exe\" /log \"C:\\logs\\dns checks.log\"",
      {L"C:\\Program Files\\tolvane.exe", L"/log", L"C:\\logs\\dns checks.log"}},
-    {L"C:\\a\"b c\"\\tolvane.exe x", {L"C:\\ab c\\tolvane.exe", L"x"}},
-    {L"\"C:\\dir\\\"tolvane.exe x", {L"C:\\dir\\tolvane.exe", L"x"}},
-    {L"t \t /check\t\t/log  x  ", {L"t", L"/check", L"/log", L"x"}},
-    {L"t \"a b c\" d e", {L"t", L"a b c", L"d", L"e"}},
-    {L"t \"ab\\\"c\" \"\\\\\" d", {L"t", L"ab\"c", L"\\", L"d"}},
-    {L"t a\\\\\\b d\"e f\"g h", {L"t", L"a\\\\\\b", L"de fg", L"h"}},
-    {L"t a\\\\\\\"b c d", {L"t", L"a\\\"b", L"c", L"d"}},
-    {L"t a\\\\\\\\\"b c\" d e", {L"t", L"a\\\\b c", L"d", L"e"}},
-    {L"t a\"b\"\" c d", {L"t", L"ab\"", L"c", L"d"}},
-    {L"t /backup \"C:\\backups\\\\\"", {L"t", L"/backup", L"C:\\backups\\"}},
-    {L"t /backup \"C:\\backups\\\" /log x", {L"t", L"/backup", L"C:\\backups\" /log x"}},
-    {L"t \"\"", {L"t", L""}},
-    {L"t \"unclosed /log x", {L"t", L"unclosed /log x"}},
-    {L"", {L""}},
+    {"QuotesInsideTheProgramName", L"C:\\a\"b c\"\\tolvane.exe x", {L"C:\\ab c\\tolvane.exe", L"x"}},
+    {"BackslashBeforeAQuoteInTheProgramName", L"\"C:\\dir\\\"tolvane.exe x", {L"C:\\dir\\tolvane.exe", L"x"}},
+    {"TabsAndBlanks", L"t \t /check\t\t/log  x  ", {L"t", L"/check", L"/log", L"x"}},
+    {"QuotedArgument", L"t \"a b c\" d e", {L"t", L"a b c", L"d", L"e"}},
+    {"EscapedQuoteAndEscapedBackslash", L"t \"ab\\\"c\" \"\\\\\" d", {L"t", L"ab\"c", L"\\", L"d"}},
+    {"BackslashesBeforeNoQuote", L"t a\\\\\\b d\"e f\"g h", {L"t", L"a\\\\\\b", L"de fg", L"h"}},
+    {"OddBackslashesBeforeAQuote", L"t a\\\\\\\"b c d", {L"t", L"a\\\"b", L"c", L"d"}},
+    {"EvenBackslashesBeforeAQuote", L"t a\\\\\\\\\"b c\" d e", {L"t", L"a\\\\b c", L"d", L"e"}},
+    {"DoubledQuoteInsideQuotes", L"t a\"b\"\" c d", {L"t", L"ab\"", L"c", L"d"}},
+    {"FolderEndingInAnEscapedBackslash", L"t /backup \"C:\\backups\\\\\"", {L"t", L"/backup", L"C:\\backups\\"}},
+    {"FolderEndingInAnEscapedQuote", L"t /backup \"C:\\backups\\\" /log x",
+     {L"t", L"/backup", L"C:\\backups\" /log x"}},
+    {"EmptyQuotes", L"t \"\"", {L"t", L""}},
+    {"UnclosedQuote", L"t \"unclosed /log x", {L"t", L"unclosed /log x"}},
+    {"EmptyLine", L"", {L""}},
 };
 
 class SplitRows : public ::testing::TestWithParam<SplitRow> {};
@@ -47,7 +51,7 @@ TEST_P(SplitRows, GiveTheArgumentsMicrosoftsRulesGive) {
   EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SplitRows, ::testing::ValuesIn(kSplitRows));
+INSTANTIATE_TEST_SUITE_P(Lines, SplitRows, ::testing::ValuesIn(kSplitRows), tv::test::RowName());
 
 TEST(SplitCommandLine, GivesNothingForNoLine) { EXPECT_TRUE(SplitCommandLine(nullptr).empty()); }
 
@@ -56,10 +60,10 @@ struct ParseRow {
   SwitchSyntax syntax;
   Arguments arguments;  // after the program's name
   CommandLineKind kind;
-  ScriptAction action;  // with kScript
-  const wchar_t* log;     // with kScript: the log's path, or null for none
-  const wchar_t* backup;  // with kScript: the backup folder, or null for none
-  const wchar_t* error;   // with kUsageError: the reason
+  ScriptAction action = ScriptAction::kCheck;  // with kScript
+  const wchar_t* log = nullptr;     // with kScript: the log's path, or null for none
+  const wchar_t* backup = nullptr;  // with kScript: the backup folder, or null for none
+  const wchar_t* error = nullptr;   // with kUsageError: the reason
 };
 
 constexpr SwitchSyntax kWin = SwitchSyntax::kWindows;
@@ -75,77 +79,102 @@ std::ostream& operator<<(std::ostream& out, const ParseRow& row) { return out <<
 
 const ParseRow kParseRows[] = {
     // Accepted, Windows.
-    {"WinNothing", kWin, {}, kDialog, kCheck, nullptr, nullptr, nullptr},
-    {"WinCheck", kWin, {L"/check"}, kScript, kCheck, nullptr, nullptr, nullptr},
-    {"WinCheckDashUpper", kWin, {L"-CHECK"}, kScript, kCheck, nullptr, nullptr, nullptr},
-    {"WinRepairMixedCase", kWin, {L"/RePair"}, kScript, kRepair, nullptr, nullptr, nullptr},
-    {"WinCheckLog", kWin, {L"/check", L"/log", L"C:\\logs\\dns.log"}, kScript, kCheck, L"C:\\logs\\dns.log", nullptr,
-     nullptr},
-    {"WinLogFirst", kWin, {L"-Log", L"\\\\server\\share\\dns.log", L"-check"}, kScript, kCheck,
-     L"\\\\server\\share\\dns.log", nullptr, nullptr},
-    {"WinRepairAll", kWin, {L"/repair", L"/backup", L"D:\\old settings", L"/log", L"run.log"}, kScript, kRepair,
-     L"run.log", L"D:\\old settings", nullptr},
-    {"WinBackupFirst", kWin, {L"/BACKUP", L"D:\\b", L"/Repair"}, kScript, kRepair, nullptr, L"D:\\b", nullptr},
-    {"WinUsage", kWin, {L"/?"}, kUsage, kCheck, nullptr, nullptr, nullptr},
-    {"WinUsageDash", kWin, {L"-?"}, kUsage, kCheck, nullptr, nullptr, nullptr},
+    {.name = "WinNothing", .syntax = kWin, .arguments = {}, .kind = kDialog},
+    {.name = "WinCheck", .syntax = kWin, .arguments = {L"/check"}, .kind = kScript, .action = kCheck},
+    {.name = "WinCheckDashUpper", .syntax = kWin, .arguments = {L"-CHECK"}, .kind = kScript, .action = kCheck},
+    {.name = "WinRepairMixedCase", .syntax = kWin, .arguments = {L"/RePair"}, .kind = kScript, .action = kRepair},
+    {.name = "WinCheckLog", .syntax = kWin, .arguments = {L"/check", L"/log", L"C:\\logs\\dns.log"}, .kind = kScript,
+     .action = kCheck, .log = L"C:\\logs\\dns.log"},
+    {.name = "WinLogFirst", .syntax = kWin, .arguments = {L"-Log", L"\\\\server\\share\\dns.log", L"-check"},
+     .kind = kScript, .action = kCheck, .log = L"\\\\server\\share\\dns.log"},
+    {.name = "WinRepairAll", .syntax = kWin,
+     .arguments = {L"/repair", L"/backup", L"D:\\old settings", L"/log", L"run.log"}, .kind = kScript,
+     .action = kRepair, .log = L"run.log", .backup = L"D:\\old settings"},
+    {.name = "WinBackupFirst", .syntax = kWin, .arguments = {L"/BACKUP", L"D:\\b", L"/Repair"}, .kind = kScript,
+     .action = kRepair, .backup = L"D:\\b"},
+    {.name = "WinUsage", .syntax = kWin, .arguments = {L"/?"}, .kind = kUsage},
+    {.name = "WinUsageDash", .syntax = kWin, .arguments = {L"-?"}, .kind = kUsage},
     // Rejected, Windows.
-    {"WinUnknown", kWin, {L"/chek"}, kError, kCheck, nullptr, nullptr, L"unknown switch: /chek"},
-    {"WinDoubleDash", kWin, {L"--check"}, kError, kCheck, nullptr, nullptr, L"unknown switch: --check"},
-    {"WinSlashAlone", kWin, {L"/"}, kError, kCheck, nullptr, nullptr, L"unknown switch: /"},
-    {"WinColonValue", kWin, {L"/check", L"/log:x.log"}, kError, kCheck, nullptr, nullptr,
-     L"unknown switch: /log:x.log"},
-    {"WinHelpWord", kWin, {L"/help"}, kError, kCheck, nullptr, nullptr, L"unknown switch: /help"},
-    {"WinStrayWord", kWin, {L"/check", L"now"}, kError, kCheck, nullptr, nullptr, L"unexpected argument: now"},
-    {"WinEmptyWord", kWin, {L"/check", L""}, kError, kCheck, nullptr, nullptr, L"unexpected argument: "},
-    {"WinLogWithoutFile", kWin, {L"/check", L"/log"}, kError, kCheck, nullptr, nullptr, L"/log needs a file"},
-    {"WinLogBeforeSwitch", kWin, {L"/log", L"/check"}, kError, kCheck, nullptr, nullptr, L"/log needs a file"},
-    {"WinLogEmptyFile", kWin, {L"/check", L"/log", L""}, kError, kCheck, nullptr, nullptr, L"/log needs a file"},
-    {"WinBackupWithoutFolder", kWin, {L"/repair", L"/backup"}, kError, kCheck, nullptr, nullptr,
-     L"/backup needs a folder"},
-    {"WinBackupWithCheck", kWin, {L"/check", L"/backup", L"D:\\b"}, kError, kCheck, nullptr, nullptr,
-     L"/backup goes with /repair only"},
-    {"WinBothActions", kWin, {L"/check", L"/repair"}, kError, kCheck, nullptr, nullptr,
-     L"/check and /repair exclude each other"},
-    {"WinLogAlone", kWin, {L"/log", L"x.log"}, kError, kCheck, nullptr, nullptr, L"no action: give /check or /repair"},
-    {"WinBackupAlone", kWin, {L"/backup", L"D:\\b"}, kError, kCheck, nullptr, nullptr,
-     L"no action: give /check or /repair"},
-    {"WinCheckTwice", kWin, {L"/check", L"-CHECK"}, kError, kCheck, nullptr, nullptr, L"/check is given twice"},
-    {"WinLogTwice", kWin, {L"/check", L"/log", L"a", L"/log", L"b"}, kError, kCheck, nullptr, nullptr,
-     L"/log is given twice"},
-    {"WinUsageWithCheck", kWin, {L"/?", L"/check"}, kError, kCheck, nullptr, nullptr, L"/? stands alone"},
-    {"WinCheckWithUsage", kWin, {L"/check", L"/?"}, kError, kCheck, nullptr, nullptr, L"/? stands alone"},
-    {"WinUsageTwice", kWin, {L"/?", L"/?"}, kError, kCheck, nullptr, nullptr, L"/? is given twice"},
+    {.name = "WinUnknown", .syntax = kWin, .arguments = {L"/chek"}, .kind = kError, .error = L"unknown switch: /chek"},
+    {.name = "WinDoubleDash", .syntax = kWin, .arguments = {L"--check"}, .kind = kError,
+     .error = L"unknown switch: --check"},
+    {.name = "WinSlashAlone", .syntax = kWin, .arguments = {L"/"}, .kind = kError, .error = L"unknown switch: /"},
+    {.name = "WinColonValue", .syntax = kWin, .arguments = {L"/check", L"/log:x.log"}, .kind = kError,
+     .error = L"unknown switch: /log:x.log"},
+    {.name = "WinHelpWord", .syntax = kWin, .arguments = {L"/help"}, .kind = kError, .error = L"unknown switch: /help"},
+    {.name = "WinStrayWord", .syntax = kWin, .arguments = {L"/check", L"now"}, .kind = kError,
+     .error = L"unexpected argument: now"},
+    {.name = "WinEmptyWord", .syntax = kWin, .arguments = {L"/check", L""}, .kind = kError,
+     .error = L"unexpected argument: "},
+    {.name = "WinLogWithoutFile", .syntax = kWin, .arguments = {L"/check", L"/log"}, .kind = kError,
+     .error = L"/log needs a file"},
+    {.name = "WinLogBeforeSwitch", .syntax = kWin, .arguments = {L"/log", L"/check"}, .kind = kError,
+     .error = L"/log needs a file"},
+    {.name = "WinLogEmptyFile", .syntax = kWin, .arguments = {L"/check", L"/log", L""}, .kind = kError,
+     .error = L"/log needs a file"},
+    {.name = "WinBackupWithoutFolder", .syntax = kWin, .arguments = {L"/repair", L"/backup"}, .kind = kError,
+     .error = L"/backup needs a folder"},
+    {.name = "WinBackupWithCheck", .syntax = kWin, .arguments = {L"/check", L"/backup", L"D:\\b"}, .kind = kError,
+     .error = L"/backup goes with /repair only"},
+    {.name = "WinBothActions", .syntax = kWin, .arguments = {L"/check", L"/repair"}, .kind = kError,
+     .error = L"/check and /repair exclude each other"},
+    {.name = "WinLogAlone", .syntax = kWin, .arguments = {L"/log", L"x.log"}, .kind = kError,
+     .error = L"no action: give /check or /repair"},
+    {.name = "WinBackupAlone", .syntax = kWin, .arguments = {L"/backup", L"D:\\b"}, .kind = kError,
+     .error = L"no action: give /check or /repair"},
+    {.name = "WinCheckTwice", .syntax = kWin, .arguments = {L"/check", L"-CHECK"}, .kind = kError,
+     .error = L"/check is given twice"},
+    {.name = "WinLogTwice", .syntax = kWin, .arguments = {L"/check", L"/log", L"a", L"/log", L"b"}, .kind = kError,
+     .error = L"/log is given twice"},
+    {.name = "WinUsageWithCheck", .syntax = kWin, .arguments = {L"/?", L"/check"}, .kind = kError,
+     .error = L"/? stands alone"},
+    {.name = "WinCheckWithUsage", .syntax = kWin, .arguments = {L"/check", L"/?"}, .kind = kError,
+     .error = L"/? stands alone"},
+    {.name = "WinUsageTwice", .syntax = kWin, .arguments = {L"/?", L"/?"}, .kind = kError,
+     .error = L"/? is given twice"},
     // Accepted, Linux.
-    {"LinNothing", kLin, {}, kDialog, kCheck, nullptr, nullptr, nullptr},
-    {"LinCheck", kLin, {L"--check"}, kScript, kCheck, nullptr, nullptr, nullptr},
-    {"LinRepair", kLin, {L"--repair"}, kScript, kRepair, nullptr, nullptr, nullptr},
-    {"LinCheckLog", kLin, {L"--check", L"--log", L"/var/log/dns.log"}, kScript, kCheck, L"/var/log/dns.log", nullptr,
-     nullptr},
-    {"LinLogEquals", kLin, {L"--log=/var/log/dns checks.log", L"--check"}, kScript, kCheck,
-     L"/var/log/dns checks.log", nullptr, nullptr},
-    {"LinLogDashFile", kLin, {L"--check", L"--log", L"-x.log"}, kScript, kCheck, L"-x.log", nullptr, nullptr},
-    {"LinRepairAll", kLin, {L"--repair", L"--backup=/srv/b", L"--log", L"run.log"}, kScript, kRepair, L"run.log",
-     L"/srv/b", nullptr},
-    {"LinHelp", kLin, {L"--help"}, kUsage, kCheck, nullptr, nullptr, nullptr},
+    {.name = "LinNothing", .syntax = kLin, .arguments = {}, .kind = kDialog},
+    {.name = "LinCheck", .syntax = kLin, .arguments = {L"--check"}, .kind = kScript, .action = kCheck},
+    {.name = "LinRepair", .syntax = kLin, .arguments = {L"--repair"}, .kind = kScript, .action = kRepair},
+    {.name = "LinCheckLog", .syntax = kLin, .arguments = {L"--check", L"--log", L"/var/log/dns.log"}, .kind = kScript,
+     .action = kCheck, .log = L"/var/log/dns.log"},
+    {.name = "LinLogEquals", .syntax = kLin, .arguments = {L"--log=/var/log/dns checks.log", L"--check"},
+     .kind = kScript, .action = kCheck, .log = L"/var/log/dns checks.log"},
+    {.name = "LinLogDashFile", .syntax = kLin, .arguments = {L"--check", L"--log", L"-x.log"}, .kind = kScript,
+     .action = kCheck, .log = L"-x.log"},
+    {.name = "LinRepairAll", .syntax = kLin, .arguments = {L"--repair", L"--backup=/srv/b", L"--log", L"run.log"},
+     .kind = kScript, .action = kRepair, .log = L"run.log", .backup = L"/srv/b"},
+    {.name = "LinHelp", .syntax = kLin, .arguments = {L"--help"}, .kind = kUsage},
     // Rejected, Linux.
-    {"LinWindowsSwitch", kLin, {L"/check"}, kError, kCheck, nullptr, nullptr, L"unexpected argument: /check"},
-    {"LinSingleDash", kLin, {L"-check"}, kError, kCheck, nullptr, nullptr, L"unexpected argument: -check"},
-    {"LinUpperCase", kLin, {L"--CHECK"}, kError, kCheck, nullptr, nullptr, L"unknown switch: --CHECK"},
-    {"LinDoubleDashAlone", kLin, {L"--"}, kError, kCheck, nullptr, nullptr, L"unknown switch: --"},
-    {"LinQuestionMark", kLin, {L"--?"}, kError, kCheck, nullptr, nullptr, L"unknown switch: --?"},
-    {"LinCheckWithValue", kLin, {L"--check=yes"}, kError, kCheck, nullptr, nullptr, L"--check takes no value"},
-    {"LinLogWithoutFile", kLin, {L"--check", L"--log"}, kError, kCheck, nullptr, nullptr, L"--log needs a file"},
-    {"LinLogEqualsEmpty", kLin, {L"--check", L"--log="}, kError, kCheck, nullptr, nullptr, L"--log needs a file"},
-    {"LinLogBeforeSwitch", kLin, {L"--log", L"--check"}, kError, kCheck, nullptr, nullptr, L"--log needs a file"},
-    {"LinBackupWithCheck", kLin, {L"--check", L"--backup", L"/srv/b"}, kError, kCheck, nullptr, nullptr,
-     L"--backup goes with --repair only"},
-    {"LinBothActions", kLin, {L"--repair", L"--check"}, kError, kCheck, nullptr, nullptr,
-     L"--check and --repair exclude each other"},
-    {"LinLogAlone", kLin, {L"--log", L"x"}, kError, kCheck, nullptr, nullptr, L"no action: give --check or --repair"},
-    {"LinRepairTwice", kLin, {L"--repair", L"--repair"}, kError, kCheck, nullptr, nullptr,
-     L"--repair is given twice"},
-    {"LinHelpWithCheck", kLin, {L"--check", L"--help"}, kError, kCheck, nullptr, nullptr, L"--help stands alone"},
-    {"LinStrayWord", kLin, {L"--check", L"x"}, kError, kCheck, nullptr, nullptr, L"unexpected argument: x"},
+    {.name = "LinWindowsSwitch", .syntax = kLin, .arguments = {L"/check"}, .kind = kError,
+     .error = L"unexpected argument: /check"},
+    {.name = "LinSingleDash", .syntax = kLin, .arguments = {L"-check"}, .kind = kError,
+     .error = L"unexpected argument: -check"},
+    {.name = "LinUpperCase", .syntax = kLin, .arguments = {L"--CHECK"}, .kind = kError,
+     .error = L"unknown switch: --CHECK"},
+    {.name = "LinDoubleDashAlone", .syntax = kLin, .arguments = {L"--"}, .kind = kError,
+     .error = L"unknown switch: --"},
+    {.name = "LinQuestionMark", .syntax = kLin, .arguments = {L"--?"}, .kind = kError, .error = L"unknown switch: --?"},
+    {.name = "LinCheckWithValue", .syntax = kLin, .arguments = {L"--check=yes"}, .kind = kError,
+     .error = L"--check takes no value"},
+    {.name = "LinLogWithoutFile", .syntax = kLin, .arguments = {L"--check", L"--log"}, .kind = kError,
+     .error = L"--log needs a file"},
+    {.name = "LinLogEqualsEmpty", .syntax = kLin, .arguments = {L"--check", L"--log="}, .kind = kError,
+     .error = L"--log needs a file"},
+    {.name = "LinLogBeforeSwitch", .syntax = kLin, .arguments = {L"--log", L"--check"}, .kind = kError,
+     .error = L"--log needs a file"},
+    {.name = "LinBackupWithCheck", .syntax = kLin, .arguments = {L"--check", L"--backup", L"/srv/b"}, .kind = kError,
+     .error = L"--backup goes with --repair only"},
+    {.name = "LinBothActions", .syntax = kLin, .arguments = {L"--repair", L"--check"}, .kind = kError,
+     .error = L"--check and --repair exclude each other"},
+    {.name = "LinLogAlone", .syntax = kLin, .arguments = {L"--log", L"x"}, .kind = kError,
+     .error = L"no action: give --check or --repair"},
+    {.name = "LinRepairTwice", .syntax = kLin, .arguments = {L"--repair", L"--repair"}, .kind = kError,
+     .error = L"--repair is given twice"},
+    {.name = "LinHelpWithCheck", .syntax = kLin, .arguments = {L"--check", L"--help"}, .kind = kError,
+     .error = L"--help stands alone"},
+    {.name = "LinStrayWord", .syntax = kLin, .arguments = {L"--check", L"x"}, .kind = kError,
+     .error = L"unexpected argument: x"},
 };
 
 class ParseRows : public ::testing::TestWithParam<ParseRow> {};
@@ -168,7 +197,7 @@ TEST_P(ParseRows, ReadTheRequestOrSayWhyNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParseRows, ::testing::ValuesIn(kParseRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include "support/dialog_driver.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/scripted_system.h"
 #include "support/temp_directory.h"
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, ScanPasses,
                          ::testing::Values(ScanCase{"NotAffected", "nameserver 192.0.2.1\n", IDS_NOT_AFFECTED},
                                            ScanCase{"Affected", "nameserver 192.0.2.1\nnameserver 85.255.112.9\n",
                                                     IDS_AFFECTED}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixAppTest, FailedScanShowsOnlyTheErrorBox) {
   SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr, nullptr);
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, CommandLines,
                          ::testing::Values(CommandLineCase{"Check", L"tolvane --check", 1},
                                            CommandLineCase{"UsageError", L"tolvane --check --check", 64},
                                            CommandLineCase{"Help", L"tolvane --help", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixAppTest, FailedScanWithoutModuleHandleShowsNothing) {
   SetResolverConfigPaths((directory_.path() + "/missing.conf").c_str(), nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include "app/resource.h"
 #include "support/dialog_driver.h"
 #include "support/repair_double.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/windows_version.h"
 
@@ -33,6 +34,22 @@ HICON StatusIconOf(const CDialog& dialog) {
 }
 
 bool Visible(const CDialog& dialog, int id) { return ::IsWindowVisible(Control(dialog, id)) != FALSE; }
+
+// The dialog's three views: two by the verdict it starts with, and the one a
+// successful repair leads to from the affected view.
+enum class View { kNotAffected, kAffected, kRepaired };
+
+const char* RowNameOf(View view) {
+  switch (view) {
+    case View::kNotAffected: return "NotAffected";
+    case View::kAffected: return "Affected";
+    case View::kRepaired: return "Repaired";
+  }
+  return "";
+}
+
+// The flag the dialog is made with on the way to the view.
+int AffectedFlagFor(View view) { return view == View::kNotAffected ? 0 : 1; }
 
 // What a view shows, read back from the window.
 struct ViewSnapshot {
@@ -198,7 +215,7 @@ TEST_P(RepairSucceeds, ShowsTheRepairedViewUntilOk) {
 INSTANTIATE_TEST_SUITE_P(Editions, RepairSucceeds,
                          ::testing::Values(RepairedCase{"LaterWindows", false, &SucceededAlone},
                                            RepairedCase{"Windows2000", true, &SucceededWithRebootNote}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixDlgTest, FailedRepairShowsTheErrorBoxThenEndsWithZero) {
   g_repair.result = 0;
@@ -231,6 +248,7 @@ TEST_F(CorvixDlgTest, FailedRepairShowsTheErrorBoxThenEndsWithZero) {
 
 // The caption alone decides the mode: only "&Repair", exactly, repairs.
 struct CaptionCase {
+  const char* name;
   const wchar_t* caption;
   int repairs;
   INT_PTR result;
@@ -251,9 +269,12 @@ TEST_P(ActionCaption, DecidesTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, ActionCaption,
-                         ::testing::Values(CaptionCase{L"&Repair", 1, 0}, CaptionCase{L"Repair", 0, IDOK},
-                                           CaptionCase{L"&repair", 0, IDOK}, CaptionCase{L"&Repair ", 0, IDOK},
-                                           CaptionCase{L"&OK", 0, IDOK}));
+                         ::testing::Values(CaptionCase{"Repair", L"&Repair", 1, 0},
+                                           CaptionCase{"WithoutMnemonic", L"Repair", 0, IDOK},
+                                           CaptionCase{"LowerCase", L"&repair", 0, IDOK},
+                                           CaptionCase{"TrailingBlank", L"&Repair ", 0, IDOK},
+                                           CaptionCase{"Ok", L"&OK", 0, IDOK}),
+                         RowName());
 
 // Offscreen a window has no frame, so a frame of the test's own shows that the
 // compact layout measures the whole window, frame included, and asks for
@@ -297,13 +318,7 @@ BOOL RecordingMoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) 
   return kDefaultUserCalls.MoveWindow(hwnd, x, y, cx, cy, repaint);
 }
 
-struct LayoutCase {
-  const char* name;
-  int affected;
-  bool repair;
-};
-
-class CompactLayoutRequest : public CorvixDlgTest, public ::testing::WithParamInterface<LayoutCase> {};
+class CompactLayoutRequest : public CorvixDlgTest, public ::testing::WithParamInterface<View> {};
 
 TEST_P(CompactLayoutRequest, TakesTheFramedWindowAndMovesTheButtonWithoutRepaint) {
   const TemplateGeometry full = MeasureAffectedView();
@@ -313,13 +328,14 @@ TEST_P(CompactLayoutRequest, TakesTheFramedWindowAndMovesTheButtonWithoutRepaint
   ScopedSystemCall rect(g_userCalls.GetWindowRect, &FramedGetWindowRect);
   ScopedSystemCall pos(g_userCalls.SetWindowPos, &RecordingSetWindowPos);
   ScopedSystemCall move(g_userCalls.MoveWindow, &RecordingMoveWindow);
-  CCorvixDlg dialog(GetParam().affected);
+  const View view = GetParam();
+  CCorvixDlg dialog(AffectedFlagFor(view));
   HWND hDlg = nullptr;
   HWND button = nullptr;
   RunModal(dialog, [&] {
     hDlg = dialog.m_hWnd;
     button = Control(dialog, IDC_ACTION_BUTTON);
-    if (GetParam().repair) Click(button);
+    if (view == View::kRepaired) Click(button);
     Drain();
     Click(button);
   });
@@ -340,32 +356,33 @@ TEST_P(CompactLayoutRequest, TakesTheFramedWindowAndMovesTheButtonWithoutRepaint
   EXPECT_EQ(g_moveCalls[0].cx, buttonWidth);
   EXPECT_EQ(g_moveCalls[0].cy, buttonHeight);
   EXPECT_EQ(g_moveCalls[0].repaint, FALSE);
-  EXPECT_EQ(g_moveCalls[0].shown, !GetParam().repair) << "hidden while it moves on the way to the repaired view";
+  EXPECT_EQ(g_moveCalls[0].shown, view != View::kRepaired) << "hidden while it moves on the way to the repaired view";
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CompactLayoutRequest,
-                         ::testing::Values(LayoutCase{"NotAffected", 0, false}, LayoutCase{"Repaired", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Views, CompactLayoutRequest, ::testing::Values(View::kNotAffected, View::kRepaired),
+                         RowName());
 
 // Closing the window ends the dialog with IDCANCEL in every view.
-class CloseBox : public CorvixDlgTest, public ::testing::WithParamInterface<int> {};
+class CloseBox : public CorvixDlgTest, public ::testing::WithParamInterface<View> {};
 
 TEST_P(CloseBox, EndsWithCancel) {
-  const int view = GetParam();  // 0 not affected, 1 affected, 2 repaired
-  CCorvixDlg dialog(view == 0 ? 0 : 1);
+  const View view = GetParam();
+  CCorvixDlg dialog(AffectedFlagFor(view));
   INT_PTR result = RunModal(dialog, [&] {
-    if (view == 2) Click(Control(dialog, IDC_ACTION_BUTTON));
+    if (view == View::kRepaired) Click(Control(dialog, IDC_ACTION_BUTTON));
     Widget(dialog.m_hWnd)->close();
     Drain();
   });
   EXPECT_EQ(result, IDCANCEL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CloseBox, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Views, CloseBox, ::testing::Values(View::kNotAffected, View::kAffected, View::kRepaired),
+                         RowName());
 
 // Escape and Enter do nothing in any view, nor does F1.
 struct KeyCase {
-  int view;
+  const char* name;
+  View view;
   Qt::Key key;
 };
 
@@ -373,10 +390,10 @@ class SwallowedKey : public CorvixDlgTest, public ::testing::WithParamInterface<
 
 TEST_P(SwallowedKey, LeavesTheViewAsItIs) {
   const KeyCase& param = GetParam();
-  CCorvixDlg dialog(param.view == 0 ? 0 : 1);
+  CCorvixDlg dialog(AffectedFlagFor(param.view));
   bool helpShown = false;
   INT_PTR result = RunModal(dialog, [&] {
-    if (param.view == 2) Click(Control(dialog, IDC_ACTION_BUTTON));
+    if (param.view == View::kRepaired) Click(Control(dialog, IDC_ACTION_BUTTON));
     Widget(dialog.m_hWnd)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(dialog.m_hWnd)));
     const ViewSnapshot before = Snapshot(dialog);
@@ -391,19 +408,25 @@ TEST_P(SwallowedKey, LeavesTheViewAsItIs) {
     EXPECT_EQ(after.status, before.status);
     EXPECT_EQ(after.action, before.action);
     EXPECT_EQ(after.window.bottom, before.window.bottom);
-    Click(Control(dialog, param.view == 1 ? IDC_CANCEL_BUTTON : IDC_ACTION_BUTTON));
+    Click(Control(dialog, param.view == View::kAffected ? IDC_CANCEL_BUTTON : IDC_ACTION_BUTTON));
   });
   EXPECT_FALSE(helpShown);
-  EXPECT_EQ(g_repair.calls, param.view == 2 ? 1 : 0);
-  EXPECT_EQ(result, param.view == 1 ? INT_PTR{IDCANCEL} : INT_PTR{IDOK});
+  EXPECT_EQ(g_repair.calls, param.view == View::kRepaired ? 1 : 0);
+  EXPECT_EQ(result, param.view == View::kAffected ? INT_PTR{IDCANCEL} : INT_PTR{IDOK});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SwallowedKey,
-                         ::testing::Values(KeyCase{0, Qt::Key_Escape}, KeyCase{0, Qt::Key_Return},
-                                           KeyCase{0, Qt::Key_F1}, KeyCase{1, Qt::Key_Escape},
-                                           KeyCase{1, Qt::Key_Return}, KeyCase{1, Qt::Key_Enter},
-                                           KeyCase{1, Qt::Key_F1}, KeyCase{2, Qt::Key_Escape},
-                                           KeyCase{2, Qt::Key_Return}, KeyCase{2, Qt::Key_F1}));
+                         ::testing::Values(KeyCase{"NotAffected_Escape", View::kNotAffected, Qt::Key_Escape},
+                                           KeyCase{"NotAffected_Return", View::kNotAffected, Qt::Key_Return},
+                                           KeyCase{"NotAffected_F1", View::kNotAffected, Qt::Key_F1},
+                                           KeyCase{"Affected_Escape", View::kAffected, Qt::Key_Escape},
+                                           KeyCase{"Affected_Return", View::kAffected, Qt::Key_Return},
+                                           KeyCase{"Affected_Enter", View::kAffected, Qt::Key_Enter},
+                                           KeyCase{"Affected_F1", View::kAffected, Qt::Key_F1},
+                                           KeyCase{"Repaired_Escape", View::kRepaired, Qt::Key_Escape},
+                                           KeyCase{"Repaired_Return", View::kRepaired, Qt::Key_Return},
+                                           KeyCase{"Repaired_F1", View::kRepaired, Qt::Key_F1}),
+                         RowName());
 
 TEST_F(CorvixDlgTest, MnemonicsKeepWorking) {
   CCorvixDlg dialog(1);
@@ -427,7 +450,7 @@ constexpr Stroke kSpace{Qt::Key_Space};
 
 struct TypedCase {
   const char* name;
-  int view;  // 0 not affected, 1 affected, 2 repaired
+  View view;
   std::vector<Stroke> keys;
   INT_PTR result;
   int repairs;  // by the keys
@@ -439,10 +462,10 @@ class TypedKeys : public CorvixDlgTest, public ::testing::WithParamInterface<Typ
 
 TEST_P(TypedKeys, ActAsOnWindows) {
   const TypedCase& param = GetParam();
-  CCorvixDlg dialog(param.view == 0 ? 0 : 1);
+  CCorvixDlg dialog(AffectedFlagFor(param.view));
   int repairsBefore = 0;
   INT_PTR result = RunModal(dialog, [&] {
-    if (param.view == 2) Click(Control(dialog, IDC_ACTION_BUTTON));
+    if (param.view == View::kRepaired) Click(Control(dialog, IDC_ACTION_BUTTON));
     repairsBefore = g_repair.calls;
     Widget(dialog.m_hWnd)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(dialog.m_hWnd)));
@@ -459,25 +482,26 @@ TEST_P(TypedKeys, ActAsOnWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TypedKeys,
-    ::testing::Values(TypedCase{"r_Repairs", 1, {{'r'}}, kStillOpen, 1},
-                      TypedCase{"ShiftR_Repairs", 1, {{'R', Qt::ShiftModifier}}, kStillOpen, 1},
-                      TypedCase{"c_Cancels", 1, {{'c'}}, IDCANCEL, 0},
-                      TypedCase{"ShiftC_Cancels", 1, {{'C', Qt::ShiftModifier}}, IDCANCEL, 0},
-                      TypedCase{"r_FromCancel_Repairs", 1, {kTab, {'r'}}, kStillOpen, 1},
-                      TypedCase{"x_NoMnemonic", 1, {{'x'}}, kStillOpen, 0},
-                      TypedCase{"CtrlC_NotAMnemonic", 1, {{'c', Qt::ControlModifier}}, kStillOpen, 0},
-                      TypedCase{"o_NotAffected_Ok", 0, {{'o'}}, IDOK, 0},
-                      TypedCase{"c_HiddenCancel", 0, {{'c'}}, kStillOpen, 0},
-                      TypedCase{"r_Repaired_NoRepairButton", 2, {{'r'}}, kStillOpen, 0},
-                      TypedCase{"c_Repaired_HiddenCancel", 2, {{'c'}}, kStillOpen, 0},
-                      TypedCase{"ShiftO_Repaired_Ok", 2, {{'O', Qt::ShiftModifier}}, IDOK, 0},
-                      TypedCase{"Space_Repairs", 1, {kSpace}, kStillOpen, 1},
-                      TypedCase{"Tab_Space_Cancels", 1, {kTab, kSpace}, IDCANCEL, 0},
-                      TypedCase{"Tab_Tab_Space_WrapsToRepair", 1, {kTab, kTab, kSpace}, kStillOpen, 1},
-                      TypedCase{"ShiftTab_Space_WrapsToCancel", 1, {kBackTab, kSpace}, IDCANCEL, 0},
-                      TypedCase{"Tab_Space_NotAffected_SkipsHiddenCancel", 0, {kTab, kSpace}, IDOK, 0},
-                      TypedCase{"Tab_Space_Repaired_SkipsHiddenCancel", 2, {kTab, kSpace}, IDOK, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TypedCase{"r_Repairs", View::kAffected, {{'r'}}, kStillOpen, 1},
+                      TypedCase{"ShiftR_Repairs", View::kAffected, {{'R', Qt::ShiftModifier}}, kStillOpen, 1},
+                      TypedCase{"c_Cancels", View::kAffected, {{'c'}}, IDCANCEL, 0},
+                      TypedCase{"ShiftC_Cancels", View::kAffected, {{'C', Qt::ShiftModifier}}, IDCANCEL, 0},
+                      TypedCase{"r_FromCancel_Repairs", View::kAffected, {kTab, {'r'}}, kStillOpen, 1},
+                      TypedCase{"x_NoMnemonic", View::kAffected, {{'x'}}, kStillOpen, 0},
+                      TypedCase{"CtrlC_NotAMnemonic", View::kAffected, {{'c', Qt::ControlModifier}}, kStillOpen, 0},
+                      TypedCase{"o_NotAffected_Ok", View::kNotAffected, {{'o'}}, IDOK, 0},
+                      TypedCase{"c_HiddenCancel", View::kNotAffected, {{'c'}}, kStillOpen, 0},
+                      TypedCase{"r_Repaired_NoRepairButton", View::kRepaired, {{'r'}}, kStillOpen, 0},
+                      TypedCase{"c_Repaired_HiddenCancel", View::kRepaired, {{'c'}}, kStillOpen, 0},
+                      TypedCase{"ShiftO_Repaired_Ok", View::kRepaired, {{'O', Qt::ShiftModifier}}, IDOK, 0},
+                      TypedCase{"Space_Repairs", View::kAffected, {kSpace}, kStillOpen, 1},
+                      TypedCase{"Tab_Space_Cancels", View::kAffected, {kTab, kSpace}, IDCANCEL, 0},
+                      TypedCase{"Tab_Tab_Space_WrapsToRepair", View::kAffected, {kTab, kTab, kSpace}, kStillOpen, 1},
+                      TypedCase{"ShiftTab_Space_WrapsToCancel", View::kAffected, {kBackTab, kSpace}, IDCANCEL, 0},
+                      TypedCase{"Tab_Space_NotAffected_SkipsHiddenCancel", View::kNotAffected, {kTab, kSpace}, IDOK,
+                                0},
+                      TypedCase{"Tab_Space_Repaired_SkipsHiddenCancel", View::kRepaired, {kTab, kSpace}, IDOK, 0}),
+    RowName());
 
 // A button that cannot be clicked has no mnemonic either.
 TEST_F(CorvixDlgTest, DisabledButtonIgnoresItsMnemonic) {
@@ -510,10 +534,15 @@ class LetterEater : public CCorvixDlg {
   UINT eaten_;
 };
 
-class ConsumedLetter : public CorvixDlgTest, public ::testing::WithParamInterface<UINT> {};
+struct EatenMessage {
+  const char* name;
+  UINT message;
+};
+
+class ConsumedLetter : public CorvixDlgTest, public ::testing::WithParamInterface<EatenMessage> {};
 
 TEST_P(ConsumedLetter, IsNoMnemonic) {
-  LetterEater dialog(GetParam());
+  LetterEater dialog(GetParam().message);
   INT_PTR result = RunModal(dialog, [&] {
     Widget(dialog.m_hWnd)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(dialog.m_hWnd)));
@@ -528,8 +557,9 @@ TEST_P(ConsumedLetter, IsNoMnemonic) {
   EXPECT_EQ(g_repair.calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, ConsumedLetter, ::testing::Values(UINT{WM_KEYDOWN}, UINT{WM_CHAR}),
-                         [](const auto& info) { return std::string(info.param == WM_CHAR ? "Char" : "KeyDown"); });
+INSTANTIATE_TEST_SUITE_P(Messages, ConsumedLetter,
+                         ::testing::Values(EatenMessage{"KeyDown", WM_KEYDOWN}, EatenMessage{"Char", WM_CHAR}),
+                         RowName());
 
 TEST_F(CorvixDlgTest, SystemMenuEndsWithSeparatorAndAboutItem) {
   CCorvixDlg dialog(0);
@@ -592,7 +622,12 @@ TEST_F(CorvixDlgTest, BoldFontIsPostedToTheThreeLabelsInOrder) {
 
 // Any system command 0x0010 to 0x001F opens the about box; the view is the
 // same after it closes.
-class AboutCommand : public CorvixDlgTest, public ::testing::WithParamInterface<WPARAM> {};
+struct SystemCommand {
+  const char* name;
+  WPARAM command;
+};
+
+class AboutCommand : public CorvixDlgTest, public ::testing::WithParamInterface<SystemCommand> {};
 
 TEST_P(AboutCommand, OpensTheAboutBoxAndReturnsToTheSameView) {
   CCorvixDlg dialog(1);
@@ -600,7 +635,7 @@ TEST_P(AboutCommand, OpensTheAboutBoxAndReturnsToTheSameView) {
   INT_PTR result = RunModal(dialog, [&] {
     const ViewSnapshot before = Snapshot(dialog);
     ModalWatcher watcher(Widget(dialog.m_hWnd), [](QWidget* modal) { modal->close(); });
-    ::SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, GetParam(), 0);
+    ::SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, GetParam().command, 0);
     about = watcher.seen();
     const ViewSnapshot after = Snapshot(dialog);
     EXPECT_EQ(after.status, before.status);
@@ -615,7 +650,10 @@ TEST_P(AboutCommand, OpensTheAboutBoxAndReturnsToTheSameView) {
   EXPECT_EQ(about.title.toStdWString(), ResourceString(IDS_ABOUTBOX).substr(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, AboutCommand, ::testing::Values(WPARAM{0x0010}, WPARAM{0x0013}, WPARAM{0x001F}));
+INSTANTIATE_TEST_SUITE_P(Commands, AboutCommand,
+                         ::testing::Values(SystemCommand{"Lowest", 0x0010}, SystemCommand{"Inside", 0x0013},
+                                           SystemCommand{"Highest", 0x001F}),
+                         RowName());
 
 TEST_F(CorvixDlgTest, OtherSystemCommandsAreNotTheAboutBox) {
   CCorvixDlg dialog(1);
@@ -636,10 +674,14 @@ TEST_F(CorvixDlgTest, OtherSystemCommandsAreNotTheAboutBox) {
 
 // A window manager's menu cannot be extended, so the dialog's own window
 // menu stands in for the system menu: Alt+Space or a right click opens it.
-class WindowMenu : public CorvixDlgTest, public ::testing::WithParamInterface<bool> {};
+enum class MenuOpener { kRightClick, kAltSpace };
+
+const char* RowNameOf(MenuOpener opener) { return opener == MenuOpener::kAltSpace ? "AltSpace" : "RightClick"; }
+
+class WindowMenu : public CorvixDlgTest, public ::testing::WithParamInterface<MenuOpener> {};
 
 TEST_P(WindowMenu, HoldsTheAboutItemAndOpensTheAboutBox) {
-  const bool byKeyboard = GetParam();
+  const bool byKeyboard = GetParam() == MenuOpener::kAltSpace;
   CCorvixDlg dialog(0);
   QStringList items;
   bool aboutOpened = false;
@@ -677,8 +719,8 @@ TEST_P(WindowMenu, HoldsTheAboutItemAndOpensTheAboutBox) {
   EXPECT_TRUE(aboutOpened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Openers, WindowMenu, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "AltSpace" : "RightClick"); });
+INSTANTIATE_TEST_SUITE_P(Openers, WindowMenu, ::testing::Values(MenuOpener::kRightClick, MenuOpener::kAltSpace),
+                         RowName());
 
 // The bold font is posted in OnInitDialog: the labels still have the
 // template font when it returns, and the bold one once the loop has run.
@@ -740,7 +782,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DialogStartFails,
                          ::testing::Values(StartFailure{"NoModuleHandle", true, 0},
                                            StartFailure{"RedCrossMissing", false, IDI_RED_CROSS},
                                            StartFailure{"GreenCheckMissing", false, IDI_GREEN_CHECK}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(CorvixDlgTest, StatusIconsStayUsableAfterTheDialog) {
   CCorvixDlg dialog(1);
@@ -851,6 +893,7 @@ TEST_F(BoldLabelFontTest, HeightStaysNearThirteenPixelsAtEveryResolution) {
     LONG height;
   } cases[] = {{96, -13}, {120, -13}, {144, -13}, {192, -13}, {97, -12}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI");
     g_dpi = c.dpi;
     CFont font;
     ASSERT_TRUE(CreateBoldLabelFont(&label_, &font)) << c.dpi;

@@ -56,17 +56,24 @@ TEST(DialogViewsTest, RepairModeNeedsTheExactCaption) {
 
 TEST(DialogViewsTest, CompactLayoutShrinksAndCentresWithIntegerHalves) {
   const struct {
+    const char* name;
     RECT window;
     RECT button;
     CompactLayout expected;
   } cases[] = {
-      // Even widths.
-      {{100, 200, 510, 480}, {123, 240, 198, 263}, {410, 230, 205 - 37, 190, 75, 23}},
+      {"EvenWidths", {100, 200, 510, 480}, {123, 240, 198, 263},
+       {.dialogWidth = 410, .dialogHeight = 230, .buttonX = 205 - 37, .buttonY = 190, .buttonWidth = 75,
+        .buttonHeight = 23}},
       // An odd window width and an odd button width: each half rounds down.
-      {{0, 0, 411, 300}, {120, 250, 195, 273}, {411, 250, 205 - 37, 200, 75, 23}},
-      {{-20, 5, 388, 270}, {10, 210, 86, 232}, {408, 215, 204 - 38, 160, 76, 22}},
+      {"OddWidths", {0, 0, 411, 300}, {120, 250, 195, 273},
+       {.dialogWidth = 411, .dialogHeight = 250, .buttonX = 205 - 37, .buttonY = 200, .buttonWidth = 75,
+        .buttonHeight = 23}},
+      {"WindowLeftOfTheScreen", {-20, 5, 388, 270}, {10, 210, 86, 232},
+       {.dialogWidth = 408, .dialogHeight = 215, .buttonX = 204 - 38, .buttonY = 160, .buttonWidth = 76,
+        .buttonHeight = 22}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const CompactLayout layout = ComputeCompactLayout(c.window, c.button);
     EXPECT_EQ(layout.dialogWidth, c.expected.dialogWidth);
     EXPECT_EQ(layout.dialogHeight, c.expected.dialogHeight);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/dll_search_calls.h"
+#include "support/row_name.h"
 
 namespace tv::test {
 namespace {
@@ -30,16 +31,17 @@ TEST_P(RestrictDllSearchRows, RestrictsAsFarAsKernel32AllowsAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Kernel32, RestrictDllSearchRows,
     ::testing::Values(
-        RestrictRow{"Windows8OrKB2533623", {true, false, true}, {"SetDefaultDllDirectories(0x800)"}, true},
-        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {false, false, true}, {"SetDllDirectoryW(\"\")"}, false},
+        RestrictRow{"Windows8OrKB2533623", {}, {"SetDefaultDllDirectories(0x800)"}, true},
+        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {.hasSetDefaultDllDirectories = false},
+                    {"SetDllDirectoryW(\"\")"}, false},
         // A refusal leaves the standard search in place: the fallback still
         // takes the current directory out of it.
         RestrictRow{"SetDefaultDllDirectoriesRefuses",
-                    {true, true, true},
+                    {.setDefaultDllDirectoriesFails = true},
                     {"SetDefaultDllDirectories(0x800)", "SetDllDirectoryW(\"\")"},
                     true},
-        RestrictRow{"Windows2000", {false, false, false}, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RestrictRow{"Windows2000", {.hasSetDefaultDllDirectories = false, .hasSetDllDirectoryW = false}, {}, false}),
+    RowName());
 
 HMODULE NoKernel32(LPCWSTR name) {
   return name != nullptr && std::wstring(name) == L"kernel32.dll" ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);

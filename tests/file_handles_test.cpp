@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/linux/syscalls.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -200,20 +201,32 @@ struct DispositionRow {
 void PrintTo(const DispositionRow& row, std::ostream* os) { *os << row.name; }
 
 const DispositionRow kDispositions[] = {
-    {"CreateNewMissing", GENERIC_WRITE, CREATE_NEW, false, true, ERROR_SUCCESS, "new"},
-    {"CreateNewExisting", GENERIC_WRITE, CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old!!"},
-    {"CreateAlwaysMissing", GENERIC_WRITE, CREATE_ALWAYS, false, true, ERROR_SUCCESS, "new"},
-    {"CreateAlwaysExisting", GENERIC_WRITE, CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "new"},
-    {"OpenExistingMissing", GENERIC_WRITE, OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
-    {"OpenExistingExisting", GENERIC_WRITE, OPEN_EXISTING, true, true, ERROR_SUCCESS, "new!!"},
-    {"OpenAlwaysMissing", GENERIC_WRITE, OPEN_ALWAYS, false, true, ERROR_SUCCESS, "new"},
-    {"OpenAlwaysExisting", GENERIC_WRITE, OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "new!!"},
-    {"TruncateExistingMissing", GENERIC_WRITE, TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
-    {"TruncateExistingExisting", GENERIC_WRITE, TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, "new"},
-    {"AppendToExisting", FILE_APPEND_DATA, OPEN_EXISTING, true, true, ERROR_SUCCESS, "old!!new"},
+    {.name = "CreateNewMissing", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "CreateNewExisting", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = true,
+     .opens = false, .error = ERROR_FILE_EXISTS, .after = "old!!"},
+    {.name = "CreateAlwaysMissing", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "CreateAlwaysExisting", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = true,
+     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new"},
+    {.name = "OpenExistingMissing", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = false,
+     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
+    {.name = "OpenExistingExisting", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new!!"},
+    {.name = "OpenAlwaysMissing", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "OpenAlwaysExisting", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = true,
+     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new!!"},
+    {.name = "TruncateExistingMissing", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = false,
+     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
+    {.name = "TruncateExistingExisting", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "AppendToExisting", .access = FILE_APPEND_DATA, .disposition = OPEN_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "old!!new"},
     // As on Windows, a file created for reading only is made, and refuses
     // the write.
-    {"ReadOnlyCreateNew", GENERIC_READ, CREATE_NEW, false, true, ERROR_SUCCESS, ""},
+    {.name = "ReadOnlyCreateNew", .access = GENERIC_READ, .disposition = CREATE_NEW, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = ""},
 };
 
 class DispositionRows : public ::testing::TestWithParam<DispositionRow> {};
@@ -248,7 +261,7 @@ TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispositions, DispositionRows, ::testing::ValuesIn(kDispositions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
   TempDirectory dir;
@@ -300,19 +313,20 @@ TEST_F(FileHandlesTest, AttributesTellAFolderFromAFileAndFromNothing) {
 }
 
 struct FullPathRow {
+  const char* name;
   const wchar_t* path;
   const wchar_t* full;  // with "$" for the current directory's Windows form
 };
 
 const FullPathRow kFullPaths[] = {
-    {L"/srv/backups", L"Z:\\srv\\backups"},
-    {L"Z:\\srv\\backups\\", L"Z:\\srv\\backups\\"},
-    {L"C:\\Backups", L"C:\\Backups"},
-    {L"/srv/./a/../backups", L"Z:\\srv\\backups"},
-    {L"/srv//backups", L"Z:\\srv\\backups"},
-    {L"backups", L"$\\backups"},
-    {L".", L"$"},
-    {L"/", L"Z:\\"},
+    {"LinuxPath", L"/srv/backups", L"Z:\\srv\\backups"},
+    {"DriveZ", L"Z:\\srv\\backups\\", L"Z:\\srv\\backups\\"},
+    {"OtherDrive", L"C:\\Backups", L"C:\\Backups"},
+    {"DotAndDotDot", L"/srv/./a/../backups", L"Z:\\srv\\backups"},
+    {"DoubleSlash", L"/srv//backups", L"Z:\\srv\\backups"},
+    {"Relative", L"backups", L"$\\backups"},
+    {"CurrentDirectory", L".", L"$"},
+    {"Root", L"/", L"Z:\\"},
 };
 
 class FullPathRows : public ::testing::TestWithParam<FullPathRow> {};
@@ -333,7 +347,7 @@ TEST_P(FullPathRows, CompletesAndTidiesThePath) {
       << "without room for the terminator it tells the size needed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FullPathRows, ::testing::ValuesIn(kFullPaths));
+INSTANTIATE_TEST_SUITE_P(Paths, FullPathRows, ::testing::ValuesIn(kFullPaths), RowName());
 
 }  // namespace
 }  // namespace tv::test

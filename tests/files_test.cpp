@@ -14,6 +14,7 @@
 
 #include "platform/linux/file_handles.h"
 #include "platform/linux/kernel.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"DanglingLink", Holder::DanglingLink},
                       HolderCase{"LiveLink", Holder::LiveLink},
                       HolderCase{"HardLink", Holder::HardLink}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct PathCase {
   const char* name;
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 8-bit functions take at most 259 characters.
         PathCase{"OfMaxPathCharacters", "Z:\\tmp\\" + std::string(MAX_PATH - 7, 'x'),
                  ERROR_FILENAME_EXCED_RANGE}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
   TempDirectory dir;

@@ -5,38 +5,40 @@
 
 #include "platform/linux/syscalls.h"
 #include "platform/proc_address.h"
+#include "support/row_name.h"
 
 namespace {
 
 struct LoadRow {
-  const wchar_t* name;
+  const char* name;
+  const wchar_t* file;
   bool loads;
 };
 
 const LoadRow kLoadRows[] = {
-    {L"Ws2_32.dll", true},
-    {L"WS2_32.DLL", true},
-    {L"ws2_32", true},
-    {L"C:\\Windows\\system32\\Ws2_32.dll", true},
-    {L"c:\\windows\\SYSTEM32\\iphlpapi.dll", true},
-    {L"Iphlpapi.dll", true},
-    {L"kernel32.dll", true},
+    {"Ws2_32", L"Ws2_32.dll", true},
+    {"UpperCase", L"WS2_32.DLL", true},
+    {"WithoutExtension", L"ws2_32", true},
+    {"SystemDirectory", L"C:\\Windows\\system32\\Ws2_32.dll", true},
+    {"SystemDirectoryMixedCase", L"c:\\windows\\SYSTEM32\\iphlpapi.dll", true},
+    {"Iphlpapi", L"Iphlpapi.dll", true},
+    {"Kernel32", L"kernel32.dll", true},
     // A trailing dot says the name has no extension; no module is so named.
-    {L"ws2_32.", false},
+    {"TrailingDot", L"ws2_32.", false},
     // Only the system directory holds the built-in modules.
-    {L"C:\\Users\\someone\\Downloads\\Ws2_32.dll", false},
-    {L".\\Ws2_32.dll", false},
-    {L"C:\\Windows\\Ws2_32.dll", false},
-    {L"ws2_32.dll.dll", false},
-    {L"nosuch.dll", false},
-    {L"", false},
+    {"DownloadsFolder", L"C:\\Users\\someone\\Downloads\\Ws2_32.dll", false},
+    {"CurrentDirectory", L".\\Ws2_32.dll", false},
+    {"WindowsDirectory", L"C:\\Windows\\Ws2_32.dll", false},
+    {"DoubleExtension", L"ws2_32.dll.dll", false},
+    {"UnknownModule", L"nosuch.dll", false},
+    {"EmptyName", L"", false},
 };
 
 class LoadLibraryRows : public ::testing::TestWithParam<LoadRow> {};
 
 TEST_P(LoadLibraryRows, LoadsBuiltInModulesOfTheSystemDirectoryOnly) {
   SetLastError(ERROR_SUCCESS);
-  HMODULE module = LoadLibraryW(GetParam().name);
+  HMODULE module = LoadLibraryW(GetParam().file);
   EXPECT_EQ(module != nullptr, GetParam().loads);
   if (module != nullptr) {
     EXPECT_TRUE(FreeLibrary(module));
@@ -45,32 +47,39 @@ TEST_P(LoadLibraryRows, LoadsBuiltInModulesOfTheSystemDirectoryOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LoadLibraryRows, ::testing::ValuesIn(kLoadRows));
+INSTANTIATE_TEST_SUITE_P(Names, LoadLibraryRows, ::testing::ValuesIn(kLoadRows), tv::test::RowName());
 
 struct LoadExRow {
   const char* name;
   const wchar_t* file;
-  bool withHandle;  // a file handle, which the reserved parameter must not get
+  bool withHandle = false;  // a file handle, which the reserved parameter must not get
   DWORD flags;
-  DWORD error;      // ERROR_SUCCESS when the module loads
+  DWORD error;  // ERROR_SUCCESS when the module loads
 };
 
 const LoadExRow kLoadExRows[] = {
-    {"FullPath", L"C:\\Windows\\system32\\Ws2_32.dll", false, 0, ERROR_SUCCESS},
-    {"FullPathAltered", L"C:\\Windows\\system32\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_SUCCESS},
-    {"FullPathSystem32", L"C:\\Windows\\system32\\Ws2_32.dll", false, LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_SUCCESS},
-    {"BareNameSystem32", L"Ws2_32.dll", false, LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_SUCCESS},
-    {"ShareAltered", L"\\\\server\\share\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_MOD_NOT_FOUND},
+    {.name = "FullPath", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = 0, .error = ERROR_SUCCESS},
+    {.name = "FullPathAltered", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+     .error = ERROR_SUCCESS},
+    {.name = "FullPathSystem32", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = LOAD_LIBRARY_SEARCH_SYSTEM32,
+     .error = ERROR_SUCCESS},
+    {.name = "BareNameSystem32", .file = L"Ws2_32.dll", .flags = LOAD_LIBRARY_SEARCH_SYSTEM32, .error = ERROR_SUCCESS},
+    {.name = "ShareAltered", .file = L"\\\\server\\share\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+     .error = ERROR_MOD_NOT_FOUND},
     // Undefined on Windows, refused here.
-    {"BareNameAltered", L"Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_INVALID_PARAMETER},
-    {"RelativePathAltered", L"system32\\Ws2_32.dll", false, LOAD_WITH_ALTERED_SEARCH_PATH, ERROR_INVALID_PARAMETER},
+    {.name = "BareNameAltered", .file = L"Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+     .error = ERROR_INVALID_PARAMETER},
+    {.name = "RelativePathAltered", .file = L"system32\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+     .error = ERROR_INVALID_PARAMETER},
     // Refused on Windows.
-    {"AlteredWithSearchFlag", L"C:\\Windows\\system32\\Ws2_32.dll", false,
-     LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_SYSTEM32, ERROR_INVALID_PARAMETER},
-    {"FileHandle", L"C:\\Windows\\system32\\Ws2_32.dll", true, 0, ERROR_INVALID_PARAMETER},
+    {.name = "AlteredWithSearchFlag", .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_SYSTEM32, .error = ERROR_INVALID_PARAMETER},
+    {.name = "FileHandle", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .withHandle = true, .flags = 0,
+     .error = ERROR_INVALID_PARAMETER},
     // Not modelled: loading as data.
-    {"AsDataFile", L"C:\\Windows\\system32\\Ws2_32.dll", false, 0x00000002, ERROR_INVALID_PARAMETER},
-    {"EmptyName", L"", false, 0, ERROR_INVALID_PARAMETER},
+    {.name = "AsDataFile", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = 0x00000002,
+     .error = ERROR_INVALID_PARAMETER},
+    {.name = "EmptyName", .file = L"", .flags = 0, .error = ERROR_INVALID_PARAMETER},
 };
 
 class LoadLibraryExRows : public ::testing::TestWithParam<LoadExRow> {};
@@ -88,7 +97,7 @@ TEST_P(LoadLibraryExRows, LoadsWhatWindowsLoadsAndRefusesWhatItRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LoadLibraryExRows, ::testing::ValuesIn(kLoadExRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 typedef BOOL (*SetDefaultDllDirectoriesFn)(DWORD);
 typedef BOOL (*SetDllDirectoryWFn)(LPCWSTR);

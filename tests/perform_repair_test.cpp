@@ -22,6 +22,7 @@
 #include "fakes/fake_wmi.h"
 #include "support/backup_readback.h"
 #include "support/backup_text.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
 #include "support/windows_version.h"
@@ -81,7 +82,7 @@ struct DriverCase {
   const char* name;
   bool windows2000;
   std::vector<FakeInterface> interfaces;
-  std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> arrange;
+  std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> arrange = nullptr;
   int result;
   // The backup this run kept (an earlier one then moved to dnsbckup.1.bak);
   // none: the folder is as it was.
@@ -142,76 +143,114 @@ std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> Adapters(std::vector<Fa
 INSTANTIATE_TEST_SUITE_P(
     Rows, RepairRouteTest,
     ::testing::Values(
-        DriverCase{"Windows2000RewritesTheRegistry", true, {{"{a}", Sz(kRogue)}}, nullptr, 1,
-                   kRogueRows, 0, {kReplaced}, 1},
-        DriverCase{"Windows2000RewritesADhcpRogue", true,
-                   {{"{a}", std::nullopt, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, REG_SZ, Sz(kRogue)}},
-                   nullptr, 1, kBackupHeader + BackupDeletionRows("{a}"), 0, {kReplaced}, 1},
+        DriverCase{.name = "Windows2000RewritesTheRegistry", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .result = 1, .backup = kRogueRows, .comJoined = 0, .valuesAfter = {kReplaced}, .rebootRequired = 1},
+        DriverCase{.name = "Windows2000RewritesADhcpRogue", .windows2000 = true,
+                   .interfaces = {{.name = "{a}", .nameServer = std::nullopt, .dhcpNameServer = Sz(kRogue)}},
+                   .result = 1, .backup = kBackupHeader + BackupDeletionRows("{a}"), .comJoined = 0,
+                   .valuesAfter = {kReplaced}, .rebootRequired = 1},
         // A repair asked for because a rogue resolver was seen, that changes
         // nothing, has failed: the folder is as before.
-        DriverCase{"Windows2000NothingRogue", true, {{"{a}", Sz("10.0.0.1")}}, nullptr, 0,
-                   std::nullopt, 0, {Sz("10.0.0.1")}, 0},
-        DriverCase{"Windows2000WalkStopsEarly", true,
-                   {{"{a}", Sz(kRogue)}, {"{b}", Sz("10.0.0.2"), ERROR_ACCESS_DENIED}}, nullptr, 0,
-                   std::nullopt, 0, {Sz(kRogue), Sz("10.0.0.2")}, 0},
-        DriverCase{"Windows2000RewriteFails", true,
-                   {{"{a}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED}}, nullptr,
-                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
+        DriverCase{.name = "Windows2000NothingRogue", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz("10.0.0.1")}},
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz("10.0.0.1")},
+                   .rebootRequired = 0},
+        DriverCase{.name = "Windows2000WalkStopsEarly", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)},
+                                  {.name = "{b}", .nameServer = Sz("10.0.0.2"), .openResult = ERROR_ACCESS_DENIED}},
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue), Sz("10.0.0.2")},
+                   .rebootRequired = 0},
+        DriverCase{.name = "Windows2000RewriteFails", .windows2000 = true,
+                   .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
         // Once something changed, its record stays, whatever the result.
-        DriverCase{"Windows2000PartlyRepaired", true,
-                   {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED}},
-                   nullptr, 0, kRogueRows + BackupRows("{b}", kRogue), 0, {kReplaced, Sz(kRogue)}, 0},
-        DriverCase{"Windows2000RogueLeftWithoutARow", true,
-                   {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}}, nullptr, 0,
-                   kRogueRows, 0, {kReplaced, Sz(std::string("10.0.0.1\r\n") + kRogue)}, 0},
-        DriverCase{"Windows2000KeyUnavailable", true, {{"{a}", Sz(kRogue)}}, RegistryKeyUnavailable,
-                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
-        DriverCase{"Windows2000BackupCannotBeWritten", true, {{"{a}", Sz(kRogue)}},
-                   [](FakeRegistry&, FakeWmi&, FakeFiles& f) { f.failingWrite = 3; }, 0, std::nullopt,
-                   0, {Sz(kRogue)}, 0},
-        DriverCase{"WmiRepairSucceeds", false, {{"{a}", Sz(kRogue)}}, Adapters({RogueAdapter(L"A")}),
-                   1, kRogueRows, 1, {Sz(kRogue)}, 0},
-        DriverCase{"WmiRepairNeedsAReboot", false, {{"{a}", Sz(kRogue)}},
-                   Adapters({RogueAdapter(L"A"), RogueAdapter(L"B", 1)}), 1, kRogueRows, 1,
-                   {Sz(kRogue)}, 1},
+        DriverCase{.name = "Windows2000PartlyRepaired", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)},
+                                  {.name = "{b}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
+                   .result = 0, .backup = kRogueRows + BackupRows("{b}", kRogue), .comJoined = 0,
+                   .valuesAfter = {kReplaced, Sz(kRogue)}, .rebootRequired = 0},
+        DriverCase{.name = "Windows2000RogueLeftWithoutARow", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}},
+                   .result = 0, .backup = kRogueRows, .comJoined = 0,
+                   .valuesAfter = {kReplaced, Sz(std::string("10.0.0.1\r\n") + kRogue)}, .rebootRequired = 0},
+        DriverCase{.name = "Windows2000KeyUnavailable", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = RegistryKeyUnavailable,
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "Windows2000BackupCannotBeWritten", .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange = [](FakeRegistry&, FakeWmi&, FakeFiles& f) { f.failingWrite = 3; },
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiRepairSucceeds", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 1, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiRepairNeedsAReboot", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange = Adapters({RogueAdapter(L"A"), RogueAdapter(L"B", 1)}),
+                   .result = 1, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 1},
         // WMI changes nothing without a backup that records every interface.
-        DriverCase{"WmiWithoutABackupChangesNothing", false, {{"{a}", Sz(kRogue)}},
-                   [](FakeRegistry& r, FakeWmi& w, FakeFiles& f) {
-                     RegistryKeyUnavailable(r, w, f);
-                     w.adapters = {RogueAdapter(L"A")};
-                   },
-                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
-        DriverCase{"WmiWithoutAWholeBackupChangesNothing", false, {{"{a}", Sz(kRogue)}},
-                   [](FakeRegistry&, FakeWmi& w, FakeFiles& f) {
-                     f.diskSpace = 60;
-                     w.adapters = {RogueAdapter(L"A")};
-                   },
-                   0, std::nullopt, 0, {Sz(kRogue)}, 0},
-        DriverCase{"WmiWithoutAnExactBackupChangesNothing", false,
-                   {{"{a}", Sz("10.0.0.1")}, {"{b}", MultiSz({"10.0.0.2"}), 0, 0, 0, REG_MULTI_SZ}},
-                   Adapters({RogueAdapter(L"A")}), 0, std::nullopt, 0,
-                   {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})}, 0},
-        DriverCase{"WmiWithAnUnreadableValueChangesNothing", false,
-                   {{"{a}", Sz("10.0.0.1"), ERROR_SUCCESS, ERROR_ACCESS_DENIED}},
-                   Adapters({RogueAdapter(L"A")}), 0, std::nullopt, 0, {Sz("10.0.0.1")}, 0},
-        DriverCase{"WmiFailsBeforeAnyChange", false, {{"{a}", Sz(kRogue)}},
-                   WmiFails(WmiStep::CoCreateInstance, 1), 0, std::nullopt, 1, {Sz(kRogue)}, 0},
-        DriverCase{"WmiChangesNothing", false, {{"{a}", Sz(kRogue)}},
-                   [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
-                     w.adapters = {RogueAdapter(L"A")};
-                     w.Fail(WmiStep::Put, E_FAIL, 1);
-                   },
-                   0, std::nullopt, 1, {Sz(kRogue)}, 0},
-        DriverCase{"WmiFindsNoRogueAdapter", false, {{"{a}", Sz(kRogue)}}, nullptr, 0, std::nullopt,
-                   1, {Sz(kRogue)}, 0},
+        DriverCase{.name = "WmiWithoutABackupChangesNothing", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange =
+                       [](FakeRegistry& r, FakeWmi& w, FakeFiles& f) {
+                         RegistryKeyUnavailable(r, w, f);
+                         w.adapters = {RogueAdapter(L"A")};
+                       },
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiWithoutAWholeBackupChangesNothing", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange =
+                       [](FakeRegistry&, FakeWmi& w, FakeFiles& f) {
+                         f.diskSpace = 60;
+                         w.adapters = {RogueAdapter(L"A")};
+                       },
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiWithoutAnExactBackupChangesNothing", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz("10.0.0.1")},
+                                  {.name = "{b}", .nameServer = MultiSz({"10.0.0.2"}), .nameServerType = REG_MULTI_SZ}},
+                   .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 0, .backup = std::nullopt, .comJoined = 0,
+                   .valuesAfter = {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})}, .rebootRequired = 0},
+        DriverCase{.name = "WmiWithAnUnreadableValueChangesNothing", .windows2000 = false,
+                   .interfaces = {{.name = "{a}", .nameServer = Sz("10.0.0.1"), .queryResult = ERROR_ACCESS_DENIED}},
+                   .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz("10.0.0.1")},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiFailsBeforeAnyChange", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = WmiFails(WmiStep::CoCreateInstance, 1),
+                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiChangesNothing", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange =
+                       [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                         w.adapters = {RogueAdapter(L"A")};
+                         w.Fail(WmiStep::Put, E_FAIL, 1);
+                       },
+                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiFindsNoRogueAdapter", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
         // The record of what was changed must survive a later failure.
-        DriverCase{"WmiFailsAfterAChange", false, {{"{a}", Sz(kRogue)}},
-                   [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
-                     w.adapters = {RogueAdapter(L"A", 1), RogueAdapter(L"B")};
-                     w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
-                   },
-                   0, kRogueRows, 1, {Sz(kRogue)}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        DriverCase{.name = "WmiFailsAfterAChange", .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange =
+                       [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                         w.adapters = {RogueAdapter(L"A", 1), RogueAdapter(L"B")};
+                         w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
+                       },
+                   .result = 0, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0}),
+    RowName());
 
 // ---- The order of things on the WMI route ------------------------------------
 
@@ -360,12 +399,12 @@ TEST_P(LongDirectoryTest, BuildsTheWholePathAndChangesNothingWithoutABackup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, LongDirectoryTest,
-    ::testing::Values(LongDirectoryCase{"Of245", 245, false, 1},
-                      LongDirectoryCase{"Of246", 246, false, 0},
-                      LongDirectoryCase{"Of248", 248, false, 0},
-                      LongDirectoryCase{"Of258", 258, false, 0},
-                      LongDirectoryCase{"FolderOf259", 259, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LongDirectoryCase{.name = "Of245", .length = 245, .asFolder = false, .result = 1},
+                      LongDirectoryCase{.name = "Of246", .length = 246, .asFolder = false, .result = 0},
+                      LongDirectoryCase{.name = "Of248", .length = 248, .asFolder = false, .result = 0},
+                      LongDirectoryCase{.name = "Of258", .length = 258, .asFolder = false, .result = 0},
+                      LongDirectoryCase{.name = "FolderOf259", .length = 259, .asFolder = true, .result = 0}),
+    RowName());
 
 struct DirectoryCase {
   const char* name;
@@ -397,16 +436,16 @@ TEST_P(ModuleDirectoryTest, IsThePathUpToItsLastBackslash) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, ModuleDirectoryTest,
     ::testing::Values(
-        DirectoryCase{"DriveRoot", "C:\\tolvane.exe", 1, "C:\\"},
-        DirectoryCase{"Nested", "C:\\Program Files\\Velmora\\tolvane.exe", 1,
-                      "C:\\Program Files\\Velmora\\"},
-        DirectoryCase{"LongestPath", "C:\\" + std::string(247, 'd') + "\\tool.exe", 1,
-                      "C:\\" + std::string(247, 'd') + "\\"},
-        DirectoryCase{"PathOf260FillsTheBuffer", "C:\\" + std::string(248, 'd') + "\\tool.exe",
-                      0, ""},
-        DirectoryCase{"NoBackslash", "tolvane.exe", 0, ""},
-        DirectoryCase{"NoPath", "", 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        DirectoryCase{.name = "DriveRoot", .modulePath = "C:\\tolvane.exe", .result = 1, .directory = "C:\\"},
+        DirectoryCase{.name = "Nested", .modulePath = "C:\\Program Files\\Velmora\\tolvane.exe", .result = 1,
+                      .directory = "C:\\Program Files\\Velmora\\"},
+        DirectoryCase{.name = "LongestPath", .modulePath = "C:\\" + std::string(247, 'd') + "\\tool.exe",
+                      .result = 1, .directory = "C:\\" + std::string(247, 'd') + "\\"},
+        DirectoryCase{.name = "PathOf260FillsTheBuffer",
+                      .modulePath = "C:\\" + std::string(248, 'd') + "\\tool.exe", .result = 0, .directory = ""},
+        DirectoryCase{.name = "NoBackslash", .modulePath = "tolvane.exe", .result = 0, .directory = ""},
+        DirectoryCase{.name = "NoPath", .modulePath = "", .result = 0, .directory = ""}),
+    RowName());
 
 TEST(GetModuleDirectory, NullDestinationFails) { EXPECT_EQ(GetModuleDirectory(nullptr), 0); }
 

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "platform/linux/syscalls.h"
 #include "platform/linux/text_codec.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -20,25 +21,31 @@ using Arguments = std::vector<std::wstring>;
 
 // Each set of arguments, joined into a Windows command line, splits back into
 // exactly the same arguments under Microsoft's rules.
-const Arguments kRoundTrips[] = {
-    {L"/usr/bin/tolvane", L"--check"},
-    {L"/opt/my tools/tolvane", L"--log", L"/var/log/dns checks.log"},
-    {L"tolvane", L""},
-    {L"tolvane", L"a\\b", L"a\\\\b\\"},
-    {L"tolvane", L"trailing backslash\\"},
-    {L"tolvane", L"say \"hi\"", L"\\\"", L"\"\""},
-    {L"tolvane", L"a\\\"b c", L"x\\\\\"y"},
-    {L"tolvane", L"tab\there", L"new\nline"},
-    {L"tolvane", L"caf\u00E9"},
+struct RoundTrip {
+  const char* name;
+  Arguments arguments;
 };
 
-class RoundTrips : public ::testing::TestWithParam<Arguments> {};
+const RoundTrip kRoundTrips[] = {
+    {"OneSwitch", {L"/usr/bin/tolvane", L"--check"}},
+    {"BlanksInProgramAndLog", {L"/opt/my tools/tolvane", L"--log", L"/var/log/dns checks.log"}},
+    {"EmptyArgument", {L"tolvane", L""}},
+    {"Backslashes", {L"tolvane", L"a\\b", L"a\\\\b\\"}},
+    {"TrailingBackslash", {L"tolvane", L"trailing backslash\\"}},
+    {"Quotes", {L"tolvane", L"say \"hi\"", L"\\\"", L"\"\""}},
+    {"BackslashesBeforeQuotes", {L"tolvane", L"a\\\"b c", L"x\\\\\"y"}},
+    {"TabAndLineBreak", {L"tolvane", L"tab\there", L"new\nline"}},
+    {"NonAscii", {L"tolvane", L"caf\u00E9"}},
+};
+
+class RoundTrips : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(RoundTrips, SplitBackIntoTheSameArguments) {
-  EXPECT_EQ(tv::SplitCommandLine(tv::JoinCommandLine(GetParam()).c_str()), GetParam());
+  const Arguments& arguments = GetParam().arguments;
+  EXPECT_EQ(tv::SplitCommandLine(tv::JoinCommandLine(arguments).c_str()), arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, RoundTrips, ::testing::ValuesIn(kRoundTrips));
+INSTANTIATE_TEST_SUITE_P(Arguments, RoundTrips, ::testing::ValuesIn(kRoundTrips), tv::test::RowName());
 
 TEST(CommandLine, IsThisProcesssOwnArguments) {
   Arguments own;

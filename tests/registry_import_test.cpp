@@ -2,6 +2,7 @@
 // read back: what it accepts, and that it refuses whatever importers might
 // read differently.
 #include "support/registry_import.h"
+#include "support/row_name.h"
 
 #include <ostream>
 #include <string>
@@ -77,30 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Comment", kHeader + kKey + ";\"NameServer\"=\"a\"\r\n"},
         RefusedCase{"ValueNamedTwice",
                     kHeader + kKey + "\"NameServer\"=\"a\"\r\n\"NameServer\"=-\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Every backup file kept in the tree reads as import text an importer takes alike.
-class GoldenBackupTest : public ::testing::TestWithParam<std::string> {};
+struct GoldenBackup {
+  const char* name;
+  std::string path;
+};
+
+class GoldenBackupTest : public ::testing::TestWithParam<GoldenBackup> {};
 
 TEST_P(GoldenBackupTest, IsAccepted) {
   std::vector<ImportedValue> values;
   std::string error;
-  EXPECT_TRUE(ReadRegistryImport(ReadWholeFile(GetParam()), &values, &error)) << error;
+  EXPECT_TRUE(ReadRegistryImport(ReadWholeFile(GetParam().path), &values, &error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GoldenBackupTest,
-    ::testing::Values(std::string(TOLVANE_TEST_DATA_DIR) + "/backup_no_subkeys.bak",
-                      std::string(TOLVANE_TEST_DATA_DIR) + "/backup_mixed_values.bak",
-                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/affected_win2k.bak",
-                      std::string(TOLVANE_E2E_EXPECTED_DIR) + "/odd_values_win2k.bak"),
-    [](const auto& info) {
-      std::string name = info.param.substr(info.param.rfind('/') + 1);
-      for (char& c : name) {
-        if (c == '.' || c == '_') c = 'X';
-      }
-      return name;
-    });
+    ::testing::Values(GoldenBackup{"NoSubkeys", std::string(TOLVANE_TEST_DATA_DIR) + "/backup_no_subkeys.bak"},
+                      GoldenBackup{"MixedValues", std::string(TOLVANE_TEST_DATA_DIR) + "/backup_mixed_values.bak"},
+                      GoldenBackup{"AffectedWine", std::string(TOLVANE_E2E_EXPECTED_DIR) + "/affected_win2k.bak"},
+                      GoldenBackup{"OddValuesWine", std::string(TOLVANE_E2E_EXPECTED_DIR) + "/odd_values_win2k.bak"}),
+    RowName());
 
 }  // namespace
 }  // namespace tv::test

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -30,79 +31,98 @@ constexpr File kNetworkManager = Text("nameserver 149.112.112.112\n");
 struct Row {
   const char* name;
   File main;
-  File resolved;        // systemd-resolved's upstream list
-  File networkManager;  // NetworkManager's upstream list
+  File resolved = kResolved;              // systemd-resolved's upstream list
+  File networkManager = kNetworkManager;  // NetworkManager's upstream list
   bool read;
   std::vector<std::string> servers;
 };
 
 const Row kRows[] = {
-    {"Plain", Text("nameserver 8.8.8.8\nnameserver 85.255.112.36\n"), kResolved, kNetworkManager, true,
-     {"8.8.8.8", "85.255.112.36"}},
-    {"Comments", Text("# nameserver 1.1.1.1\n; nameserver 2.2.2.2\nnameserver 8.8.4.4\n"), kResolved,
-     kNetworkManager, true, {"8.8.4.4"}},
-    {"OptionsAndSearch", Text("search example.org\noptions edns0 trust-ad\nnameserver 10.0.0.1\nsortlist 10.0.0.0\n"),
-     kResolved, kNetworkManager, true, {"10.0.0.1"}},
-    {"Ipv6Skipped", Text("nameserver 2001:4860:4860::8888\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\n"),
-     kResolved, kNetworkManager, true, {"8.8.8.8"}},
-    {"TabsAndTrailingWords", Text("nameserver\t8.8.8.8\t# primary\nnameserver 1.1.1.1 extra\n"), kResolved,
-     kNetworkManager, true, {"8.8.8.8", "1.1.1.1"}},
+    {.name = "Plain", .main = Text("nameserver 8.8.8.8\nnameserver 85.255.112.36\n"),
+     .read = true, .servers = {"8.8.8.8", "85.255.112.36"}},
+    {.name = "Comments", .main = Text("# nameserver 1.1.1.1\n; nameserver 2.2.2.2\nnameserver 8.8.4.4\n"),
+     .read = true, .servers = {"8.8.4.4"}},
+    {.name = "OptionsAndSearch",
+     .main = Text("search example.org\noptions edns0 trust-ad\nnameserver 10.0.0.1\nsortlist 10.0.0.0\n"),
+     .read = true, .servers = {"10.0.0.1"}},
+    {.name = "Ipv6Skipped",
+     .main = Text("nameserver 2001:4860:4860::8888\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\n"),
+     .read = true, .servers = {"8.8.8.8"}},
+    {.name = "TabsAndTrailingWords", .main = Text("nameserver\t8.8.8.8\t# primary\nnameserver 1.1.1.1 extra\n"),
+     .read = true, .servers = {"8.8.8.8", "1.1.1.1"}},
     // A CR right after the address makes it no address; after a blank it
     // is trailing content like any other.
-    {"StrayCarriageReturn", Text("nameserver 85.255.112.36\r\nnameserver 8.8.8.8 \r\n"), kResolved,
-     kNetworkManager, true, {"8.8.8.8"}},
-    {"OnlySpaceAndTabAreBlanks",
-     Text("nameserver\v85.255.112.1\nnameserver \f85.255.112.2\nnameserver 85.255.112.3\v\n"), kResolved,
-     kNetworkManager, true, {}},
-    {"ShortFormsNormalised", Text("nameserver 127.1\nnameserver 0x55.0xff.0x70.0x24\n"), kResolved,
-     kNetworkManager, true, {"127.0.0.1", "85.255.112.36"}},
-    {"JunkSkipped",
-     Text("nameserver\nnameserver abc\nnameserver 8.8.8.8x\nnameserver 85.255.112.36#x\nnameservers 1.1.1.1\n"
-          "  nameserver 2.2.2.2\n"),
-     kResolved, kNetworkManager, true, {}},
+    {.name = "StrayCarriageReturn", .main = Text("nameserver 85.255.112.36\r\nnameserver 8.8.8.8 \r\n"),
+     .read = true, .servers = {"8.8.8.8"}},
+    {.name = "OnlySpaceAndTabAreBlanks",
+     .main = Text("nameserver\v85.255.112.1\nnameserver \f85.255.112.2\nnameserver 85.255.112.3\v\n"),
+     .read = true, .servers = {}},
+    {.name = "ShortFormsNormalised", .main = Text("nameserver 127.1\nnameserver 0x55.0xff.0x70.0x24\n"),
+     .read = true, .servers = {"127.0.0.1", "85.255.112.36"}},
+    {.name = "JunkSkipped",
+     .main = Text("nameserver\nnameserver abc\nnameserver 8.8.8.8x\nnameserver 85.255.112.36#x\nnameservers 1.1.1.1\n"
+                  "  nameserver 2.2.2.2\n"),
+     .read = true, .servers = {}},
     // What follows a NUL is not read, a stray CR included.
-    {"NulEndsTheLine", Text("nameserver 85.255.112.36\0\r\nnameserver\0 8.8.8.8\n"sv), kResolved,
-     kNetworkManager, true, {"85.255.112.36"}},
-    {"OnlyTheFirstThree",
-     Text("nameserver 1.1.1.1\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 85.255.112.36\n"), kResolved,
-     kNetworkManager, true, {"1.1.1.1", "2.2.2.2", "3.3.3.3"}},
-    {"Ipv6CountsTowardsTheThree",
-     Text("nameserver 2001:db8::1\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\nnameserver 85.255.112.36\n"),
-     kResolved, kNetworkManager, true, {"8.8.8.8"}},
-    {"NoAddressDoesNotCount",
-     Text("nameserver abc\nnameserver 1.1.1.1\r\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 85.255.112.36\n"),
-     kResolved, kNetworkManager, true, {"2.2.2.2", "3.3.3.3", "85.255.112.36"}},
+    {.name = "NulEndsTheLine", .main = Text("nameserver 85.255.112.36\0\r\nnameserver\0 8.8.8.8\n"sv),
+     .read = true, .servers = {"85.255.112.36"}},
+    {.name = "OnlyTheFirstThree",
+     .main = Text("nameserver 1.1.1.1\nnameserver 2.2.2.2\nnameserver 3.3.3.3\nnameserver 85.255.112.36\n"),
+     .read = true, .servers = {"1.1.1.1", "2.2.2.2", "3.3.3.3"}},
+    {.name = "Ipv6CountsTowardsTheThree",
+     .main = Text("nameserver 2001:db8::1\nnameserver 8.8.8.8\nnameserver fe80::1%eth0\nnameserver 85.255.112.36\n"),
+     .read = true, .servers = {"8.8.8.8"}},
+    {.name = "NoAddressDoesNotCount",
+     .main = Text("nameserver abc\nnameserver 1.1.1.1\r\nnameserver 2.2.2.2\nnameserver 3.3.3.3\n"
+                  "nameserver 85.255.112.36\n"),
+     .read = true, .servers = {"2.2.2.2", "3.3.3.3", "85.255.112.36"}},
     // A mapped address is the IPv4 server; an IPv4-compatible one is not.
-    {"MappedIpv4", Text("nameserver ::ffff:85.255.112.36\nnameserver ::FFFF:4040:b001\nnameserver ::85.255.112.37\n"),
-     kResolved, kNetworkManager, true, {"85.255.112.36", "64.64.176.1"}},
-    {"Empty", Text(""), kResolved, kNetworkManager, true, {}},
+    {.name = "MappedIpv4",
+     .main = Text("nameserver ::ffff:85.255.112.36\nnameserver ::FFFF:4040:b001\nnameserver ::85.255.112.37\n"),
+     .read = true, .servers = {"85.255.112.36", "64.64.176.1"}},
+    {.name = "Empty", .main = Text(""), .read = true, .servers = {}},
     // Loopback beside a real server is taken as written.
-    {"StubBesideAServer", Text("nameserver 127.0.0.53\nnameserver 8.8.8.8\n"), kResolved, kNetworkManager, true,
-     {"127.0.0.53", "8.8.8.8"}},
+    {.name = "StubBesideAServer", .main = Text("nameserver 127.0.0.53\nnameserver 8.8.8.8\n"),
+     .read = true, .servers = {"127.0.0.53", "8.8.8.8"}},
     // Only loopback: the servers are the ones the local resolver forwards
     // to, from every upstream list there is, each read by the same rules.
-    {"OnlyTheStub", Text("nameserver 127.0.0.53\noptions edns0\nsearch lan\n"), kResolved, kAbsent, true,
-     {"9.9.9.9"}},
-    {"OnlyTheStubWithIpv6Loopback", Text("nameserver 127.0.0.53\nnameserver ::1\n"), kResolved, kAbsent, true,
-     {"9.9.9.9"}},
-    {"OnlyNetworkManagersUpstream", Text("nameserver 127.0.1.1\n"), kAbsent,
-     Text("nameserver 85.255.112.36\r\nnameserver 67.210.0.1\n"), true, {"67.210.0.1"}},
-    {"BothUpstreams", Text("nameserver 127.0.0.53\n"), kResolved, Text("nameserver 85.255.112.36\n"), true,
-     {"9.9.9.9", "85.255.112.36"}},
-    {"MappedLoopback", Text("nameserver ::ffff:127.0.0.53\n"), kAbsent, kNetworkManager, true, {"149.112.112.112"}},
-    {"LoopbackWithinTheThree",
-     Text("nameserver 127.0.0.53\nnameserver ::1\nnameserver 127.0.1.1\nnameserver 85.255.112.36\n"), kResolved,
-     kAbsent, true, {"9.9.9.9"}},
-    {"UpstreamWithoutServers", Text("nameserver 127.0.0.53\n"), Text("# no servers yet\n"), kAbsent, true, {}},
-    {"NoUpstreamList", Text("nameserver 127.0.0.53\nnameserver 127.0.1.1\n"), kAbsent, kAbsent, true,
-     {"127.0.0.53", "127.0.1.1"}},
-    {"OnlyIpv6LoopbackNoUpstream", Text("nameserver ::1\n"), kAbsent, kAbsent, true, {}},
-    {"UnreadableUpstreamNotNeeded", Text("nameserver 8.8.8.8\n"), kUnreadable, kUnreadable, true, {"8.8.8.8"}},
+    {.name = "OnlyTheStub", .main = Text("nameserver 127.0.0.53\noptions edns0\nsearch lan\n"),
+     .networkManager = kAbsent,
+     .read = true, .servers = {"9.9.9.9"}},
+    {.name = "OnlyTheStubWithIpv6Loopback", .main = Text("nameserver 127.0.0.53\nnameserver ::1\n"),
+     .networkManager = kAbsent,
+     .read = true, .servers = {"9.9.9.9"}},
+    {.name = "OnlyNetworkManagersUpstream", .main = Text("nameserver 127.0.1.1\n"), .resolved = kAbsent,
+     .networkManager = Text("nameserver 85.255.112.36\r\nnameserver 67.210.0.1\n"),
+     .read = true, .servers = {"67.210.0.1"}},
+    {.name = "BothUpstreams", .main = Text("nameserver 127.0.0.53\n"),
+     .networkManager = Text("nameserver 85.255.112.36\n"),
+     .read = true, .servers = {"9.9.9.9", "85.255.112.36"}},
+    {.name = "MappedLoopback", .main = Text("nameserver ::ffff:127.0.0.53\n"), .resolved = kAbsent,
+     .read = true, .servers = {"149.112.112.112"}},
+    {.name = "LoopbackWithinTheThree",
+     .main = Text("nameserver 127.0.0.53\nnameserver ::1\nnameserver 127.0.1.1\nnameserver 85.255.112.36\n"),
+     .networkManager = kAbsent,
+     .read = true, .servers = {"9.9.9.9"}},
+    {.name = "UpstreamWithoutServers", .main = Text("nameserver 127.0.0.53\n"), .resolved = Text("# no servers yet\n"),
+     .networkManager = kAbsent,
+     .read = true, .servers = {}},
+    {.name = "NoUpstreamList", .main = Text("nameserver 127.0.0.53\nnameserver 127.0.1.1\n"), .resolved = kAbsent,
+     .networkManager = kAbsent,
+     .read = true, .servers = {"127.0.0.53", "127.0.1.1"}},
+    {.name = "OnlyIpv6LoopbackNoUpstream", .main = Text("nameserver ::1\n"), .resolved = kAbsent,
+     .networkManager = kAbsent,
+     .read = true, .servers = {}},
+    {.name = "UnreadableUpstreamNotNeeded", .main = Text("nameserver 8.8.8.8\n"), .resolved = kUnreadable,
+     .networkManager = kUnreadable,
+     .read = true, .servers = {"8.8.8.8"}},
     // The resolvers could not be read.
-    {"MainMissing", kAbsent, kResolved, kNetworkManager, false, {}},
-    {"MainUnreadable", kUnreadable, kResolved, kNetworkManager, false, {}},
-    {"ResolvedUpstreamUnreadable", Text("nameserver 127.0.0.53\n"), kUnreadable, kNetworkManager, false, {}},
-    {"NetworkManagerUpstreamUnreadable", Text("nameserver 127.0.0.53\n"), kResolved, kUnreadable, false, {}},
+    {.name = "MainMissing", .main = kAbsent, .read = false, .servers = {}},
+    {.name = "MainUnreadable", .main = kUnreadable, .read = false, .servers = {}},
+    {.name = "ResolvedUpstreamUnreadable", .main = Text("nameserver 127.0.0.53\n"), .resolved = kUnreadable,
+     .read = false, .servers = {}},
+    {.name = "NetworkManagerUpstreamUnreadable", .main = Text("nameserver 127.0.0.53\n"), .networkManager = kUnreadable,
+     .read = false, .servers = {}},
 };
 
 std::vector<std::string> Dotted(const std::vector<uint32_t>& servers) {
@@ -154,7 +174,7 @@ TEST_P(ResolverRows, ListsTheServersTheSystemAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ResolverRows, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST_F(ResolverFiles, TakesTheDomainFromDomainBeforeSearch) {
   tv::test::WriteWholeFile(main_, "search first.example second.example\ndomain home.example\nnameserver 8.8.8.8\n");

@@ -6,6 +6,7 @@
 
 #include "rogue_address_cases.h"
 #include "support/fake_system.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ TEST(RogueAddressContract, NeverSetsTheFlagWithResultZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RogueAddressTest, ::testing::ValuesIn(tv::cases::kRogueAddressCases));
+INSTANTIATE_TEST_SUITE_P(Table, RogueAddressTest, ::testing::ValuesIn(tv::cases::kRogueAddressCases),
+                         tv::test::RowName());
 
 enum class Fault {
   kNone,
@@ -68,22 +70,38 @@ struct FailureRow {
 };
 
 const FailureRow kFailureRows[] = {
-    {"NullAddress", Fault::kNullAddress, nullptr, 0, -1, 0, 0, 0},
-    {"NullFlag", Fault::kNullFlag, "85.255.112.36", 0, -1, 0, 0, 0},
-    {"EmptyText", Fault::kNone, "", 0, -1, 0, 0, 0},
-    {"NoSystemDirectory", Fault::kNoSystemDirectory, "85.255.112.36", 0, -1, 0, 0, 0},
-    {"NoLibrary", Fault::kNoLibrary, "85.255.112.36", 0, -1, 0, 0, 0},
-    {"NoWsaStartup", Fault::kNoWsaStartup, "85.255.112.36", 0, -1, 1, 0, 0},
-    {"NoNtohl", Fault::kNoNtohl, "85.255.112.36", 0, -1, 1, 0, 0},
-    {"NoInetAddr", Fault::kNoInetAddr, "85.255.112.36", 0, -1, 1, 0, 0},
-    {"NoWsaCleanup", Fault::kNoWsaCleanup, "85.255.112.36", 0, -1, 1, 0, 0},
-    {"StartupFails", Fault::kStartupFails, "85.255.112.36", 0, 0, 1, 0, 0},
-    {"TestedTextIsNoAddress", Fault::kNone, "abc", 0, 0, 1, 1, 1},
-    {"TestedTextIsZero", Fault::kNone, "0.0.0.0", 0, 0, 1, 1, 1},
-    {"FirstBoundIsNoAddress", Fault::kFirstBoundIsNoAddress, "8.8.8.8", 0, 0, 1, 1, 1},
-    {"LastBoundIsZero", Fault::kLastBoundIsZero, "8.8.8.8", 0, 0, 1, 1, 1},
-    {"Rogue", Fault::kNone, "85.255.112.36", 1, 1, 1, 1, 1},
-    {"NotRogue", Fault::kNone, "8.8.8.8", 1, 0, 1, 1, 1},
+    {.name = "NullAddress", .fault = Fault::kNullAddress, .address = nullptr,
+     .result = 0, .found = -1, .loads = 0, .startups = 0, .cleanups = 0},
+    {.name = "NullFlag", .fault = Fault::kNullFlag, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 0, .startups = 0, .cleanups = 0},
+    {.name = "EmptyText", .fault = Fault::kNone, .address = "",
+     .result = 0, .found = -1, .loads = 0, .startups = 0, .cleanups = 0},
+    {.name = "NoSystemDirectory", .fault = Fault::kNoSystemDirectory, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 0, .startups = 0, .cleanups = 0},
+    {.name = "NoLibrary", .fault = Fault::kNoLibrary, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 0, .startups = 0, .cleanups = 0},
+    {.name = "NoWsaStartup", .fault = Fault::kNoWsaStartup, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 1, .startups = 0, .cleanups = 0},
+    {.name = "NoNtohl", .fault = Fault::kNoNtohl, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 1, .startups = 0, .cleanups = 0},
+    {.name = "NoInetAddr", .fault = Fault::kNoInetAddr, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 1, .startups = 0, .cleanups = 0},
+    {.name = "NoWsaCleanup", .fault = Fault::kNoWsaCleanup, .address = "85.255.112.36",
+     .result = 0, .found = -1, .loads = 1, .startups = 0, .cleanups = 0},
+    {.name = "StartupFails", .fault = Fault::kStartupFails, .address = "85.255.112.36",
+     .result = 0, .found = 0, .loads = 1, .startups = 0, .cleanups = 0},
+    {.name = "TestedTextIsNoAddress", .fault = Fault::kNone, .address = "abc",
+     .result = 0, .found = 0, .loads = 1, .startups = 1, .cleanups = 1},
+    {.name = "TestedTextIsZero", .fault = Fault::kNone, .address = "0.0.0.0",
+     .result = 0, .found = 0, .loads = 1, .startups = 1, .cleanups = 1},
+    {.name = "FirstBoundIsNoAddress", .fault = Fault::kFirstBoundIsNoAddress, .address = "8.8.8.8",
+     .result = 0, .found = 0, .loads = 1, .startups = 1, .cleanups = 1},
+    {.name = "LastBoundIsZero", .fault = Fault::kLastBoundIsZero, .address = "8.8.8.8",
+     .result = 0, .found = 0, .loads = 1, .startups = 1, .cleanups = 1},
+    {.name = "Rogue", .fault = Fault::kNone, .address = "85.255.112.36",
+     .result = 1, .found = 1, .loads = 1, .startups = 1, .cleanups = 1},
+    {.name = "NotRogue", .fault = Fault::kNone, .address = "8.8.8.8",
+     .result = 1, .found = 0, .loads = 1, .startups = 1, .cleanups = 1},
 };
 
 void Apply(Fault fault) {
@@ -127,7 +145,7 @@ TEST_P(RogueFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RogueFailureTest, ::testing::ValuesIn(kFailureRows),
-                         [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST(RogueLibraryLoad, TakesWinsockFromTheSystemDirectoryOnly) {
   FakeSystem system;

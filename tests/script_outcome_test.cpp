@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
 struct OutcomeRow {
+  const char* name;
   Verdict verdict;
   RepairResult repair;
   bool reboot;
@@ -33,24 +36,24 @@ constexpr RepairResult kFailed = RepairResult::kFailed;
 // are here so that the table covers every input, and they too say the state
 // after the repair.
 const OutcomeRow kRows[] = {
-    {kClean, kNotRun, false, "none", 0},
-    {kClean, kNotRun, true, "none", 0},
-    {kAffected, kNotRun, false, "none", 1},
-    {kAffected, kNotRun, true, "none", 1},
-    {kUnreadable, kNotRun, false, "none", 2},
-    {kUnreadable, kNotRun, true, "none", 2},
-    {kAffected, kSucceeded, false, "repaired", 0},
-    {kAffected, kSucceeded, true, "reboot", 3010},
-    {kAffected, kFailed, false, "failed", 1},
-    {kAffected, kFailed, true, "failed", 1},
-    {kClean, kSucceeded, false, "repaired", 0},
-    {kClean, kSucceeded, true, "reboot", 3010},
-    {kClean, kFailed, false, "failed", 1},
-    {kClean, kFailed, true, "failed", 1},
-    {kUnreadable, kSucceeded, false, "repaired", 0},
-    {kUnreadable, kSucceeded, true, "reboot", 3010},
-    {kUnreadable, kFailed, false, "failed", 1},
-    {kUnreadable, kFailed, true, "failed", 1},
+    {"Clean_NotRun", kClean, kNotRun, false, "none", 0},
+    {"Clean_NotRun_Reboot", kClean, kNotRun, true, "none", 0},
+    {"Affected_NotRun", kAffected, kNotRun, false, "none", 1},
+    {"Affected_NotRun_Reboot", kAffected, kNotRun, true, "none", 1},
+    {"Unreadable_NotRun", kUnreadable, kNotRun, false, "none", 2},
+    {"Unreadable_NotRun_Reboot", kUnreadable, kNotRun, true, "none", 2},
+    {"Affected_Succeeded", kAffected, kSucceeded, false, "repaired", 0},
+    {"Affected_Succeeded_Reboot", kAffected, kSucceeded, true, "reboot", 3010},
+    {"Affected_Failed", kAffected, kFailed, false, "failed", 1},
+    {"Affected_Failed_Reboot", kAffected, kFailed, true, "failed", 1},
+    {"Clean_Succeeded", kClean, kSucceeded, false, "repaired", 0},
+    {"Clean_Succeeded_Reboot", kClean, kSucceeded, true, "reboot", 3010},
+    {"Clean_Failed", kClean, kFailed, false, "failed", 1},
+    {"Clean_Failed_Reboot", kClean, kFailed, true, "failed", 1},
+    {"Unreadable_Succeeded", kUnreadable, kSucceeded, false, "repaired", 0},
+    {"Unreadable_Succeeded_Reboot", kUnreadable, kSucceeded, true, "reboot", 3010},
+    {"Unreadable_Failed", kUnreadable, kFailed, false, "failed", 1},
+    {"Unreadable_Failed_Reboot", kUnreadable, kFailed, true, "failed", 1},
 };
 
 class OutcomeRows : public ::testing::TestWithParam<OutcomeRow> {};
@@ -61,7 +64,7 @@ TEST_P(OutcomeRows, GiveTheOutcomeAndTheStateAfterwards) {
   EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, OutcomeRows, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Inputs, OutcomeRows, ::testing::ValuesIn(kRows), tv::test::RowName());
 
 TEST(VerdictName, IsTheLogLinesWord) {
   EXPECT_STREQ(VerdictName(kClean), "clean");

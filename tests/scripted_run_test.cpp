@@ -13,6 +13,7 @@
 
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
+#include "support/row_name.h"
 #include "support/scripted_system.h"
 #include "support/temp_directory.h"
 
@@ -69,39 +70,48 @@ std::ostream& operator<<(std::ostream& out, const RunRow& row) { return out << r
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
 
 const RunRow kRows[] = {
-    {"CheckClean", ScriptAction::kCheck, kClean, 1, 0, kBackup, 0, 0,
-     Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
-     "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {"CheckAffected", ScriptAction::kCheck, kRogue, 1, 0, kBackup, 1, 0,
-     Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""),
-     "affected: 85.255.112.36 is a rogue resolver"},
-    {"CheckUnreadable", ScriptAction::kCheck, nullptr, 1, 0, kBackup, 2, 0,
-     Line("check", "unreadable", "", "", "none", 2, ""),
-     "unreadable: the configured DNS resolvers could not be read"},
-    {"RepairClean", ScriptAction::kRepair, kClean, 1, 0, kBackup, 0, 0,
-     Line("repair", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
-     "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {"RepairUnreadable", ScriptAction::kRepair, nullptr, 1, 0, kBackup, 2, 0,
-     Line("repair", "unreadable", "", "", "none", 2, ""),
-     "unreadable: the configured DNS resolvers could not be read"},
-    {"RepairedNow", ScriptAction::kRepair, kRogue, 1, 0, kBackup, 0, 1,
-     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "repaired", 0, kBackup),
-     "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
-     "Z:\\srv\\backups\\dnsbckup.bak"},
-    {"RepairedAfterRestart", ScriptAction::kRepair, kRogue, 1, 1, kBackup, 3010, 1,
-     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "reboot", 3010, kBackup),
-     "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
-     "Z:\\srv\\backups\\dnsbckup.bak"},
+    {.name = "CheckClean", .action = ScriptAction::kCheck, .resolvers = kClean,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 0,
+     .line = Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
+     .summary = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    {.name = "CheckAffected", .action = ScriptAction::kCheck, .resolvers = kRogue,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 1, .repairs = 0,
+     .line = Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""),
+     .summary = "affected: 85.255.112.36 is a rogue resolver"},
+    {.name = "CheckUnreadable", .action = ScriptAction::kCheck, .resolvers = nullptr,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 2, .repairs = 0,
+     .line = Line("check", "unreadable", "", "", "none", 2, ""),
+     .summary = "unreadable: the configured DNS resolvers could not be read"},
+    {.name = "RepairClean", .action = ScriptAction::kRepair, .resolvers = kClean,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 0,
+     .line = Line("repair", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
+     .summary = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    {.name = "RepairUnreadable", .action = ScriptAction::kRepair, .resolvers = nullptr,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 2, .repairs = 0,
+     .line = Line("repair", "unreadable", "", "", "none", 2, ""),
+     .summary = "unreadable: the configured DNS resolvers could not be read"},
+    {.name = "RepairedNow", .action = ScriptAction::kRepair, .resolvers = kRogue,
+     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "repaired", 0, kBackup),
+     .summary = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+                "Z:\\srv\\backups\\dnsbckup.bak"},
+    {.name = "RepairedAfterRestart", .action = ScriptAction::kRepair, .resolvers = kRogue,
+     .repairResult = 1, .reboot = 1, .backup = kBackup, .exitCode = 3010, .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "reboot", 3010, kBackup),
+     .summary = "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+                "Z:\\srv\\backups\\dnsbckup.bak"},
     // A repair that failed having changed nothing kept no backup.
-    {"RepairFailed", ScriptAction::kRepair, kRogue, 0, 1, "", 1, 1,
-     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
-     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    {.name = "RepairFailed", .action = ScriptAction::kRepair, .resolvers = kRogue,
+     .repairResult = 0, .reboot = 1, .backup = "", .exitCode = 1, .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
+     .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
     // A repair that changed something before it failed kept its backup: the
     // line names it, and the state is still affected.
-    {"RepairFailedAfterAChange", ScriptAction::kRepair, kRogue, 0, 1, kBackup, 1, 1,
-     Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
-     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
-     "Z:\\srv\\backups\\dnsbckup.bak"},
+    {.name = "RepairFailedAfterAChange", .action = ScriptAction::kRepair, .resolvers = kRogue,
+     .repairResult = 0, .reboot = 1, .backup = kBackup, .exitCode = 1, .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
+     .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+                "Z:\\srv\\backups\\dnsbckup.bak"},
 };
 
 class RunRows : public ScriptedRunTest, public ::testing::WithParamInterface<RunRow> {};
@@ -129,7 +139,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);
@@ -244,7 +254,7 @@ TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // A code page of one byte per character, which writes a character it lacks
 // as the nearest it has: "é" stays, "ő" becomes "o".

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tv {
 namespace {
 
@@ -22,35 +24,43 @@ struct SummaryRow {
 std::ostream& operator<<(std::ostream& out, const SummaryRow& row) { return out << row.name; }
 
 const SummaryRow kRows[] = {
-    {"Clean", Verdict::kClean, {"8.8.8.8", "8.8.4.4"}, {}, {"none", 0}, "",
-     "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {"NoResolver", Verdict::kClean, {}, {}, {"none", 0}, "", "clean: no DNS resolver is configured"},
-    {"AffectedOne", Verdict::kAffected, {"8.8.8.8", "85.255.112.36"}, {"85.255.112.36"}, {"none", 1}, "",
-     "affected: 85.255.112.36 is a rogue resolver"},
-    {"AffectedTwo", Verdict::kAffected, {"85.255.112.36", "64.28.176.1"}, {"85.255.112.36", "64.28.176.1"},
-     {"none", 1}, "", "affected: 85.255.112.36, 64.28.176.1 are rogue resolvers"},
-    {"Unreadable", Verdict::kUnreadable, {}, {}, {"none", 2}, "",
-     "unreadable: the configured DNS resolvers could not be read"},
-    {"Repaired", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"repaired", 0}, "C:\\tools\\dnsbckup.bak",
-     "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in C:\\tools\\dnsbckup.bak"},
-    {"RepairedNeedsRestart", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"reboot", 3010},
-     "C:\\tools\\dnsbckup.bak",
-     "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
-     "C:\\tools\\dnsbckup.bak"},
-    {"RepairedWithoutBackup", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"repaired", 0}, "",
-     "repaired: 85.255.112.36 replaced by the public resolvers"},
-    {"Failed", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"failed", 1}, "",
-     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
-    {"FailedAfterAChange", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"failed", 1},
-     "C:\\tools\\dnsbckup.bak",
-     "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
-     "C:\\tools\\dnsbckup.bak"},
-    {"FailedTwo", Verdict::kAffected, {"85.255.112.36", "64.28.176.1"}, {"85.255.112.36", "64.28.176.1"},
-     {"failed", 1}, "", "failed: the repair did not succeed; 85.255.112.36, 64.28.176.1 are still rogue resolvers"},
-    {"OneLineWhateverTheNames", Verdict::kAffected, {"85.255.112.36"}, {"85.255.112.36"}, {"repaired", 0},
-     "/srv/new\nline/dnsbckup.bak",
-     "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
-     "/srv/new?line/dnsbckup.bak"},
+    {.name = "Clean", .verdict = Verdict::kClean, .resolvers = {"8.8.8.8", "8.8.4.4"}, .rogue = {},
+     .outcome = {"none", 0}, .backup = "", .line = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    {.name = "NoResolver", .verdict = Verdict::kClean, .resolvers = {}, .rogue = {}, .outcome = {"none", 0},
+     .backup = "", .line = "clean: no DNS resolver is configured"},
+    {.name = "AffectedOne", .verdict = Verdict::kAffected, .resolvers = {"8.8.8.8", "85.255.112.36"},
+     .rogue = {"85.255.112.36"}, .outcome = {"none", 1}, .backup = "",
+     .line = "affected: 85.255.112.36 is a rogue resolver"},
+    {.name = "AffectedTwo", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36", "64.28.176.1"},
+     .rogue = {"85.255.112.36", "64.28.176.1"}, .outcome = {"none", 1}, .backup = "",
+     .line = "affected: 85.255.112.36, 64.28.176.1 are rogue resolvers"},
+    {.name = "Unreadable", .verdict = Verdict::kUnreadable, .resolvers = {}, .rogue = {}, .outcome = {"none", 2},
+     .backup = "", .line = "unreadable: the configured DNS resolvers could not be read"},
+    {.name = "Repaired", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"}, .rogue = {"85.255.112.36"},
+     .outcome = {"repaired", 0}, .backup = "C:\\tools\\dnsbckup.bak",
+     .line = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+             "C:\\tools\\dnsbckup.bak"},
+    {.name = "RepairedNeedsRestart", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"}, .outcome = {"reboot", 3010}, .backup = "C:\\tools\\dnsbckup.bak",
+     .line = "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+             "C:\\tools\\dnsbckup.bak"},
+    {.name = "RepairedWithoutBackup", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"}, .outcome = {"repaired", 0}, .backup = "",
+     .line = "repaired: 85.255.112.36 replaced by the public resolvers"},
+    {.name = "Failed", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"}, .rogue = {"85.255.112.36"},
+     .outcome = {"failed", 1}, .backup = "",
+     .line = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    {.name = "FailedAfterAChange", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"}, .outcome = {"failed", 1}, .backup = "C:\\tools\\dnsbckup.bak",
+     .line = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+             "C:\\tools\\dnsbckup.bak"},
+    {.name = "FailedTwo", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36", "64.28.176.1"},
+     .rogue = {"85.255.112.36", "64.28.176.1"}, .outcome = {"failed", 1}, .backup = "",
+     .line = "failed: the repair did not succeed; 85.255.112.36, 64.28.176.1 are still rogue resolvers"},
+    {.name = "OneLineWhateverTheNames", .verdict = Verdict::kAffected, .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"}, .outcome = {"repaired", 0}, .backup = "/srv/new\nline/dnsbckup.bak",
+     .line = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+             "/srv/new?line/dnsbckup.bak"},
 };
 
 class SummaryRows : public ::testing::TestWithParam<SummaryRow> {};
@@ -66,7 +76,7 @@ TEST_P(SummaryRows, SayTheStateFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

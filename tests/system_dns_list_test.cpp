@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/network_params_double.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ TEST_P(ListRows, ListEveryResolverWithItsVerdict) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 struct FailureRow {
   const char* name;
   Params params;
-  bool noLibrary;
-  bool noWinsock;
+  bool noLibrary = false;
+  bool noWinsock = false;
   int result;
   std::vector<Listed> listed;
 };
@@ -78,12 +79,13 @@ struct FailureRow {
 std::ostream& operator<<(std::ostream& out, const FailureRow& row) { return out << row.name; }
 
 const FailureRow kFailureRows[] = {
-    {"NoLibrary", Params::kList, true, false, 0, {}},
-    {"AlwaysFails", Params::kAlwaysFails, false, false, 0, {}},
-    {"SecondCallFails", Params::kSecondCallFails, false, false, 0, {}},
-    {"BlockSmallerThanRecord", Params::kBlockSmallerThanRecord, false, false, 0, {}},
+    {.name = "NoLibrary", .params = Params::kList, .noLibrary = true, .result = 0, .listed = {}},
+    {.name = "AlwaysFails", .params = Params::kAlwaysFails, .result = 0, .listed = {}},
+    {.name = "SecondCallFails", .params = Params::kSecondCallFails, .result = 0, .listed = {}},
+    {.name = "BlockSmallerThanRecord", .params = Params::kBlockSmallerThanRecord, .result = 0, .listed = {}},
     // No address test can run: the list is there, with no verdict of rogue.
-    {"NoWinsock", Params::kList, false, true, 1, {{"85.255.112.36", false}, {"8.8.8.8", false}}},
+    {.name = "NoWinsock", .params = Params::kList, .noWinsock = true, .result = 1,
+     .listed = {{"85.255.112.36", false}, {"8.8.8.8", false}}},
 };
 
 class FailureRows : public ScanFixture, public ::testing::WithParamInterface<FailureRow> {};
@@ -101,7 +103,7 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
 

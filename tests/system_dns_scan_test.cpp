@@ -9,6 +9,7 @@
 #include "support/fake_system.h"
 #include "support/network_params_double.h"
 #include "support/resolver_file.h"
+#include "support/row_name.h"
 
 // The allocation-failure row asks for a block of nearly 4 GiB; under ASan
 // such a request fails instead of being granted lazily.
@@ -60,7 +61,7 @@ TEST_P(ScanOrderTest, TestsServersInOrderUntilTheFirstRogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows),
-                         [](const ::testing::TestParamInfo<OrderRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 enum class Fault { kNone, kNullFlag, kNoSystemDirectory, kNoLibrary, kNoFunction, kNoWinsock };
 
@@ -75,16 +76,25 @@ struct FailureRow {
 };
 
 const FailureRow kFailureRows[] = {
-    {"NullFlag", Fault::kNullFlag, Params::kList, 0, -1, 0, 0},
-    {"NoSystemDirectory", Fault::kNoSystemDirectory, Params::kList, 0, 0, 0, 0},
-    {"NoLibrary", Fault::kNoLibrary, Params::kList, 0, 0, 0, 0},
-    {"NoFunction", Fault::kNoFunction, Params::kList, 0, 0, 1, 0},
-    {"AlwaysFails", Fault::kNone, Params::kAlwaysFails, 0, 0, 1, 2},
-    {"SucceedsWithoutBlock", Fault::kNone, Params::kSucceedsWithoutBlock, 0, 0, 1, 2},
-    {"SecondCallFails", Fault::kNone, Params::kSecondCallFails, 0, 0, 1, 2},
-    {"BlockSmallerThanRecord", Fault::kNone, Params::kBlockSmallerThanRecord, 0, 0, 1, 2},
+    {.name = "NullFlag", .fault = Fault::kNullFlag, .params = Params::kList,
+     .result = 0, .found = -1, .loads = 0, .paramsCalls = 0},
+    {.name = "NoSystemDirectory", .fault = Fault::kNoSystemDirectory, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
+    {.name = "NoLibrary", .fault = Fault::kNoLibrary, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
+    {.name = "NoFunction", .fault = Fault::kNoFunction, .params = Params::kList,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 0},
+    {.name = "AlwaysFails", .fault = Fault::kNone, .params = Params::kAlwaysFails,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "SucceedsWithoutBlock", .fault = Fault::kNone, .params = Params::kSucceedsWithoutBlock,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "SecondCallFails", .fault = Fault::kNone, .params = Params::kSecondCallFails,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "BlockSmallerThanRecord", .fault = Fault::kNone, .params = Params::kBlockSmallerThanRecord,
+     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
     // Every address test fails, none stops the walk: one load of IP Helper.
-    {"NoWinsock", Fault::kNoWinsock, Params::kList, 1, 0, 1, 2},
+    {.name = "NoWinsock", .fault = Fault::kNoWinsock, .params = Params::kList,
+     .result = 1, .found = 0, .loads = 1, .paramsCalls = 2},
 };
 
 class ScanFailureTest : public ScanFixture, public ::testing::WithParamInterface<FailureRow> {};
@@ -109,7 +119,7 @@ TEST_P(ScanFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows),
-                         [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST_F(ScanFixture, ABlockThatCannotBeAllocatedEndsTheScan) {
 #ifndef __SANITIZE_ADDRESS__

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_system.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using tv::test::FakeSystem;
 using tv::test::g_fake;
 
 struct PathRow {
+  const char* name;
   const wchar_t* directory;
   const wchar_t* expectedPath;
 };
@@ -30,9 +32,11 @@ TEST_P(SystemLibraryPath, LoadsByTheFullPathOfTheSystemDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, SystemLibraryPath,
-                         ::testing::Values(PathRow{L"C:\\Windows\\system32", L"C:\\Windows\\system32\\Ws2_32.dll"},
-                                           PathRow{L"D:\\WINNT\\System32", L"D:\\WINNT\\System32\\Ws2_32.dll"},
-                                           PathRow{L"C:\\", L"C:\\Ws2_32.dll"}));
+                         ::testing::Values(
+                             PathRow{"WindowsSystem32", L"C:\\Windows\\system32", L"C:\\Windows\\system32\\Ws2_32.dll"},
+                             PathRow{"WinntSystem32OnDriveD", L"D:\\WINNT\\System32", L"D:\\WINNT\\System32\\Ws2_32.dll"},
+                             PathRow{"DriveRoot", L"C:\\", L"C:\\Ws2_32.dll"}),
+                         tv::test::RowName());
 
 // The flag that brings the library's own imports from the system directory,
 // by what kernel32 offers: the search flags where SetDefaultDllDirectories
@@ -61,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagRow{"XpSp1ToSevenWithoutTheUpdate", {"SetDefaultDllDirectories"}, LOAD_WITH_ALTERED_SEARCH_PATH},
                       FlagRow{"Windows2000", {"SetDefaultDllDirectories", "SetDllDirectoryW"},
                               LOAD_WITH_ALTERED_SEARCH_PATH}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tv::test::RowName());
 
 TEST(SystemLibrary, AsksKernel32AgainAtEveryLoad) {
   FakeSystem system;

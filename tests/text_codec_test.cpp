@@ -8,6 +8,8 @@
 
 #include "platform/linux/syscalls.h"
 
+#include "support/row_name.h"
+
 namespace {
 
 struct CodecRow {
@@ -42,7 +44,7 @@ TEST_P(CodecRows, DecodesAndEncodesBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CodecRows, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tv::test::RowName());
 
 TEST(TextCodec, UnitsThatAreNoCharacterBecomeTheReplacementCharacter) {
   const std::wstring wide = std::wstring(L"a") + wchar_t(0xD800) + wchar_t(0xDC7F) + wchar_t(0x110000);

@@ -30,7 +30,7 @@ struct FakeWindows {
   DWORD verifyError = ERROR_OLD_WIN_VERSION;  // the last error of a "no" from VerifyVersionInfoW
 
   // Observations.
-  std::vector<DWORD> recordSizes;
+  std::vector<DWORD> recordSizes = {};
   int verifyCalls = 0;
   OSVERSIONINFOEXW threshold{};
   DWORD typeMask = 0;
@@ -116,7 +116,6 @@ class FakeWindowsFixture {
 };
 
 constexpr DWORD k9x = VER_PLATFORM_WIN32_WINDOWS;
-constexpr DWORD kNt = VER_PLATFORM_WIN32_NT;
 constexpr BYTE kWork = VER_NT_WORKSTATION;
 constexpr BYTE kDc = VER_NT_DOMAIN_CONTROLLER;
 constexpr BYTE kSrv = VER_NT_SERVER;
@@ -133,126 +132,128 @@ constexpr Record kEx = Record::kExtended;
 constexpr Record kPlain = Record::kPlainOnly;
 constexpr Record kNone = Record::kNone;
 
+// A system, by its fields that differ from FakeWindows' defaults (NT, x86,
+// the extended record, no suite, no R2 marker), and its edition code.
 struct EditionRow {
-  DWORD platform;
-  DWORD major;
-  DWORD minor;
-  BYTE productType;
-  WORD suite;
-  int architecture;
-  int r2;
-  Record record;
+  const char* name;
+  FakeWindows windows;
   int code;
 };
 
-// clang-format off
 const EditionRow kEditionRows[] = {
-    // platform major minor product suite architecture R2 record -> code
-    {kNt, 6, 2, kWork, 0, kAmd64, 0, kEx, 50035},
-    {kNt, 6, 2, kWork, 0, kX86, 0, kEx, 50034},
-    {kNt, 6, 2, kSrv, 0, kAmd64, 0, kEx, 50037},
-    {kNt, 6, 2, kDc, 0, kX86, 0, kEx, 50036},
-    {kNt, 6, 2, kWork, 0, kWow64, 0, kEx, 50035},
-    {kNt, 6, 1, kWork, 0, kAmd64, 0, kEx, 50033},
-    {kNt, 6, 1, kWork, 0, kX86, 0, kEx, 50032},
-    {kNt, 6, 1, kSrv, 0, kAmd64, 0, kEx, 50031},
-    {kNt, 6, 1, kSrv, 0, kX86, 0, kEx, 50030},
-    {kNt, 6, 1, kWork, 0, kAlpha64, 0, kEx, 50033},
-    {kNt, 6, 1, kWork, 0, kNoNativeInfo, 0, kEx, 50032},
-    {kNt, 6, 0, kWork, 0, kX86, 0, kEx, 50001},
-    {kNt, 6, 0, kWork, 0, kAmd64, 0, kEx, 50026},
-    {kNt, 6, 0, kWork, 0, kIa64, 0, kEx, 50026},
-    {kNt, 6, 0, kSrv, 0, kX86, 0, kEx, 50002},
-    {kNt, 6, 0, kSrv, 0, kAmd64, 0, kEx, 50029},
-    {kNt, 6, 3, kWork, 0, kAmd64, 0, kEx, 0},
-    {kNt, 10, 0, kWork, 0, kAmd64, 0, kEx, 0},
+    {"Windows8_X64", {.major = 6, .minor = 2, .productType = kWork, .architecture = kAmd64}, 50035},
+    {"Windows8_X86", {.major = 6, .minor = 2, .productType = kWork, .architecture = kX86}, 50034},
+    {"Server2012_X64", {.major = 6, .minor = 2, .productType = kSrv, .architecture = kAmd64}, 50037},
+    {"Server2012_DomainController_X86", {.major = 6, .minor = 2, .productType = kDc, .architecture = kX86}, 50036},
+    {"Windows8_Wow64", {.major = 6, .minor = 2, .productType = kWork, .architecture = kWow64}, 50035},
+    {"Windows7_X64", {.major = 6, .minor = 1, .productType = kWork, .architecture = kAmd64}, 50033},
+    {"Windows7_X86", {.major = 6, .minor = 1, .productType = kWork, .architecture = kX86}, 50032},
+    {"Server2008R2_X64", {.major = 6, .minor = 1, .productType = kSrv, .architecture = kAmd64}, 50031},
+    {"Server2008R2_X86", {.major = 6, .minor = 1, .productType = kSrv, .architecture = kX86}, 50030},
+    {"Windows7_Alpha64", {.major = 6, .minor = 1, .productType = kWork, .architecture = kAlpha64}, 50033},
+    {"Windows7_NoNativeInfo", {.major = 6, .minor = 1, .productType = kWork, .architecture = kNoNativeInfo}, 50032},
+    {"Vista_X86", {.major = 6, .minor = 0, .productType = kWork, .architecture = kX86}, 50001},
+    {"Vista_X64", {.major = 6, .minor = 0, .productType = kWork, .architecture = kAmd64}, 50026},
+    {"Vista_Ia64", {.major = 6, .minor = 0, .productType = kWork, .architecture = kIa64}, 50026},
+    {"Server2008_X86", {.major = 6, .minor = 0, .productType = kSrv, .architecture = kX86}, 50002},
+    {"Server2008_X64", {.major = 6, .minor = 0, .productType = kSrv, .architecture = kAmd64}, 50029},
+    {"Version63_Unknown", {.major = 6, .minor = 3, .productType = kWork, .architecture = kAmd64}, 0},
+    {"Version10_Unknown", {.major = 10, .minor = 0, .productType = kWork, .architecture = kAmd64}, 0},
     // 5.2 servers, by architecture; Datacenter before Enterprise before Blade.
-    {kNt, 5, 2, kSrv, kDtc, kIa64, 0, kEx, 50003},
-    {kNt, 5, 2, kSrv, kDtc | kEnt, kIa64, 0, kEx, 50003},
-    {kNt, 5, 2, kSrv, kEnt, kIa64, 0, kEx, 50004},
-    {kNt, 5, 2, kSrv, 0, kIa64, 1, kEx, 50012},
-    {kNt, 5, 2, kSrv, kBlade, kIa64, 0, kEx, 50014},
-    {kNt, 5, 2, kDc, kDtc, kAmd64, 0, kEx, 50005},
-    {kNt, 5, 2, kSrv, kEnt, kAmd64, 0, kEx, 50006},
-    {kNt, 5, 2, kSrv, 0, kAmd64, 0, kEx, 50007},
-    {kNt, 5, 2, kSrv, kBlade, kAmd64, 0, kEx, 50007},
-    {kNt, 5, 2, kSrv, 0, kAmd64, 1, kEx, 50007},
-    {kNt, 5, 2, kSrv, kDtc | kEnt | kBlade, kX86, 0, kEx, 50008},
-    {kNt, 5, 2, kSrv, kEnt | kBlade, kX86, 0, kEx, 50009},
-    {kNt, 5, 2, kSrv, kBlade, kX86, 0, kEx, 50010},
-    {kNt, 5, 2, kDc, 0, kX86, 0, kEx, 50011},
-    {kNt, 5, 2, kSrv, 0, kX86, 1, kEx, 50011},
-    {kNt, 5, 2, kSrv, kBlade, kWow64, 0, kEx, 50010},
-    {kNt, 5, 2, kSrv, 0, kNoNativeInfo, 0, kEx, 50011},
+    {"Server2003_Datacenter_Ia64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kDtc, .architecture = kIa64}, 50003},
+    {"Server2003_DatacenterAndEnterprise_Ia64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kDtc | kEnt, .architecture = kIa64}, 50003},
+    {"Server2003_Enterprise_Ia64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kEnt, .architecture = kIa64}, 50004},
+    {"Server2003_Standard_Ia64_R2",
+     {.major = 5, .minor = 2, .productType = kSrv, .architecture = kIa64, .r2 = 1}, 50012},
+    {"Server2003_Blade_Ia64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kBlade, .architecture = kIa64}, 50014},
+    {"Server2003_Datacenter_X64_DomainController",
+     {.major = 5, .minor = 2, .productType = kDc, .suite = kDtc, .architecture = kAmd64}, 50005},
+    {"Server2003_Enterprise_X64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kEnt, .architecture = kAmd64}, 50006},
+    {"Server2003_Standard_X64", {.major = 5, .minor = 2, .productType = kSrv, .architecture = kAmd64}, 50007},
+    {"Server2003_Blade_X64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kBlade, .architecture = kAmd64}, 50007},
+    {"Server2003_Standard_X64_R2",
+     {.major = 5, .minor = 2, .productType = kSrv, .architecture = kAmd64, .r2 = 1}, 50007},
+    {"Server2003_AllSuites_X86",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kDtc | kEnt | kBlade, .architecture = kX86}, 50008},
+    {"Server2003_EnterpriseAndBlade_X86",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kEnt | kBlade, .architecture = kX86}, 50009},
+    {"Server2003_Blade_X86",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kBlade, .architecture = kX86}, 50010},
+    {"Server2003_Standard_X86_DomainController",
+     {.major = 5, .minor = 2, .productType = kDc, .architecture = kX86}, 50011},
+    {"Server2003_Standard_X86_R2",
+     {.major = 5, .minor = 2, .productType = kSrv, .architecture = kX86, .r2 = 1}, 50011},
+    {"Server2003_Blade_Wow64",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kBlade, .architecture = kWow64}, 50010},
+    {"Server2003_Standard_NoNativeInfo",
+     {.major = 5, .minor = 2, .productType = kSrv, .architecture = kNoNativeInfo}, 50011},
     // 5.2 others: the R2 marker, then XP x64.
-    {kNt, 5, 2, kWork, 0, kAmd64, 0, kEx, 50013},
-    {kNt, 5, 2, kWork, 0, kAmd64, 1, kEx, 50012},
-    {kNt, 5, 2, kWork, 0, kX86, 0, kEx, 50014},
-    {kNt, 5, 2, kWork, 0, kX86, 1, kEx, 50012},
-    {kNt, 5, 2, kWork, 0, kNoNativeInfo, 0, kEx, 50014},
-    {kNt, 5, 2, kSrv, kEnt, kX86, 0, kPlain, 50014},
+    {"Xp_X64_Version52", {.major = 5, .minor = 2, .productType = kWork, .architecture = kAmd64}, 50013},
+    {"Workstation52_X64_R2", {.major = 5, .minor = 2, .productType = kWork, .architecture = kAmd64, .r2 = 1}, 50012},
+    {"Workstation52_X86", {.major = 5, .minor = 2, .productType = kWork, .architecture = kX86}, 50014},
+    {"Workstation52_X86_R2", {.major = 5, .minor = 2, .productType = kWork, .architecture = kX86, .r2 = 1}, 50012},
+    {"Workstation52_NoNativeInfo",
+     {.major = 5, .minor = 2, .productType = kWork, .architecture = kNoNativeInfo}, 50014},
+    {"Server52_PlainRecordOnly",
+     {.major = 5, .minor = 2, .productType = kSrv, .suite = kEnt, .architecture = kX86, .record = kPlain}, 50014},
     // 5.1
-    {kNt, 5, 1, kWork, 0, kAmd64, 0, kEx, 50013},
-    {kNt, 5, 1, kWork, kPers, kAmd64, 0, kEx, 50013},
-    {kNt, 5, 1, kWork, kPers, kX86, 0, kEx, 50015},
-    {kNt, 5, 1, kWork, 0, kX86, 0, kEx, 50016},
-    {kNt, 5, 1, kWork, 0, kNoNativeInfo, 0, kEx, 50016},
-    {kNt, 5, 1, kWork, kPers, kX86, 0, kPlain, 50016},
+    {"Xp_X64_Version51", {.major = 5, .minor = 1, .productType = kWork, .architecture = kAmd64}, 50013},
+    {"XpHome_X64",
+     {.major = 5, .minor = 1, .productType = kWork, .suite = kPers, .architecture = kAmd64}, 50013},
+    {"XpHome", {.major = 5, .minor = 1, .productType = kWork, .suite = kPers, .architecture = kX86}, 50015},
+    {"XpProfessional", {.major = 5, .minor = 1, .productType = kWork, .architecture = kX86}, 50016},
+    {"XpProfessional_NoNativeInfo",
+     {.major = 5, .minor = 1, .productType = kWork, .architecture = kNoNativeInfo}, 50016},
+    {"XpHome_PlainRecordOnly",
+     {.major = 5, .minor = 1, .productType = kWork, .suite = kPers, .architecture = kX86, .record = kPlain}, 50016},
     // 5.0: only product types 1 to 3 are Windows 2000.
-    {kNt, 5, 0, kWork, 0, kX86, 0, kEx, 50019},
-    {kNt, 5, 0, kSrv, kDtc | kEnt, kX86, 0, kEx, 50017},
-    {kNt, 5, 0, kDc, kEnt, kX86, 0, kEx, 50018},
-    {kNt, 5, 0, kSrv, 0, kX86, 0, kEx, 50028},
-    {kNt, 5, 0, 0, 0, kX86, 0, kEx, 0},
-    {kNt, 5, 0, 4, 0, kX86, 0, kEx, 0},
-    {kNt, 5, 0, kSrv, kDtc, kX86, 0, kPlain, 0},
-    {kNt, 5, 3, kWork, 0, kX86, 0, kEx, 0},
+    {"Windows2000Professional", {.major = 5, .minor = 0, .productType = kWork, .architecture = kX86}, 50019},
+    {"Windows2000DatacenterServer",
+     {.major = 5, .minor = 0, .productType = kSrv, .suite = kDtc | kEnt, .architecture = kX86}, 50017},
+    {"Windows2000AdvancedServer_DomainController",
+     {.major = 5, .minor = 0, .productType = kDc, .suite = kEnt, .architecture = kX86}, 50018},
+    {"Windows2000Server", {.major = 5, .minor = 0, .productType = kSrv, .architecture = kX86}, 50028},
+    {"Windows2000_ProductType0", {.major = 5, .minor = 0, .productType = 0, .architecture = kX86}, 0},
+    {"Windows2000_ProductType4", {.major = 5, .minor = 0, .productType = 4, .architecture = kX86}, 0},
+    {"Windows2000_PlainRecordOnly",
+     {.major = 5, .minor = 0, .productType = kSrv, .suite = kDtc, .architecture = kX86, .record = kPlain}, 0},
+    {"Version53_Unknown", {.major = 5, .minor = 3, .productType = kWork, .architecture = kX86}, 0},
     // NT 4.0 and 3.51
-    {kNt, 4, 0, kWork, 0, kX86, 0, kEx, 50020},
-    {kNt, 4, 0, kSrv, kEnt, kX86, 0, kEx, 50021},
-    {kNt, 4, 0, kDc, 0, kX86, 0, kEx, 50022},
-    {kNt, 4, 0, kSrv, kEnt, kX86, 0, kPlain, 50020},
-    {kNt, 4, 1, kWork, 0, kX86, 0, kPlain, 0},
-    {kNt, 3, 51, 0, 0, kNoNativeInfo, 0, kPlain, 50027},
-    {kNt, 3, 50, 0, 0, kNoNativeInfo, 0, kPlain, 0},
-    {kNt, 2, 0, 0, 0, kX86, 0, kPlain, 0},
+    {"Nt4Workstation", {.major = 4, .minor = 0, .productType = kWork, .architecture = kX86}, 50020},
+    {"Nt4ServerEnterprise", {.major = 4, .minor = 0, .productType = kSrv, .suite = kEnt, .architecture = kX86}, 50021},
+    {"Nt4Server_DomainController", {.major = 4, .minor = 0, .productType = kDc, .architecture = kX86}, 50022},
+    {"Nt4_PlainRecordOnly",
+     {.major = 4, .minor = 0, .productType = kSrv, .suite = kEnt, .architecture = kX86, .record = kPlain}, 50020},
+    {"Nt41_Unknown", {.major = 4, .minor = 1, .productType = kWork, .architecture = kX86, .record = kPlain}, 0},
+    {"Nt351", {.major = 3, .minor = 51, .architecture = kNoNativeInfo, .record = kPlain}, 50027},
+    {"Nt350_Unknown", {.major = 3, .minor = 50, .architecture = kNoNativeInfo, .record = kPlain}, 0},
+    {"Nt2_Unknown", {.major = 2, .minor = 0, .architecture = kX86, .record = kPlain}, 0},
     // Windows 9x
-    {k9x, 4, 0, 0, 0, kNoNativeInfo, 0, kPlain, 50023},
-    {k9x, 4, 10, 0, 0, kNoNativeInfo, 0, kPlain, 50024},
-    {k9x, 4, 90, 0, 0, kNoNativeInfo, 0, kPlain, 50025},
-    {k9x, 4, 20, 0, 0, kNoNativeInfo, 0, kPlain, 0},
-    {k9x, 5, 0, 0, 0, kNoNativeInfo, 0, kPlain, 0},
+    {"Windows95", {.platform = k9x, .major = 4, .minor = 0, .architecture = kNoNativeInfo, .record = kPlain}, 50023},
+    {"Windows98", {.platform = k9x, .major = 4, .minor = 10, .architecture = kNoNativeInfo, .record = kPlain}, 50024},
+    {"WindowsMe", {.platform = k9x, .major = 4, .minor = 90, .architecture = kNoNativeInfo, .record = kPlain}, 50025},
+    {"Windows9x_Version420_Unknown",
+     {.platform = k9x, .major = 4, .minor = 20, .architecture = kNoNativeInfo, .record = kPlain}, 0},
+    {"Windows9x_Version5_Unknown",
+     {.platform = k9x, .major = 5, .minor = 0, .architecture = kNoNativeInfo, .record = kPlain}, 0},
     // Other platforms, and a system that gives no version at all.
-    {VER_PLATFORM_WIN32s, 4, 0, 0, 0, kX86, 0, kPlain, 0},
-    {3, 5, 1, kWork, 0, kX86, 0, kEx, 0},
-    {kNt, 5, 0, kWork, 0, kX86, 0, kNone, 0},
+    {"Win32s", {.platform = VER_PLATFORM_WIN32s, .major = 4, .minor = 0, .architecture = kX86, .record = kPlain}, 0},
+    {"UnknownPlatform",
+     {.platform = 3, .major = 5, .minor = 1, .productType = kWork, .architecture = kX86, .record = kEx}, 0},
+    {"NoVersionRecord", {.major = 5, .minor = 0, .productType = kWork, .architecture = kX86, .record = kNone}, 0},
 };
-// clang-format on
-
-std::string Describe(const EditionRow& row) {
-  return "platform " + std::to_string(row.platform) + " version " + std::to_string(row.major) + "." +
-         std::to_string(row.minor) + " product " + std::to_string(row.productType) + " suite " +
-         std::to_string(row.suite) + " arch " + std::to_string(row.architecture) + " R2 " + std::to_string(row.r2) +
-         " record " + std::to_string(static_cast<int>(row.record));
-}
-
-FakeWindows WindowsOf(const EditionRow& row) {
-  FakeWindows windows;
-  windows.platform = row.platform;
-  windows.major = row.major;
-  windows.minor = row.minor;
-  windows.productType = row.productType;
-  windows.suite = row.suite;
-  windows.architecture = row.architecture;
-  windows.r2 = row.r2;
-  windows.record = row.record;
-  return windows;
-}
 
 TEST(WindowsEditionCode, FollowsTheCodeTable) {
   for (const EditionRow& row : kEditionRows) {
-    FakeWindowsFixture fixture(WindowsOf(row));
-    EXPECT_EQ(GetWindowsEditionCode(), row.code) << Describe(row);
+    SCOPED_TRACE(row.name);
+    FakeWindowsFixture fixture(row.windows);
+    EXPECT_EQ(GetWindowsEditionCode(), row.code);
   }
 }
 
@@ -293,76 +294,74 @@ TEST(Windows2000Editions, AreExactlyTheFourWindows2000Codes) {
 
 TEST(IsNative64BitSystem, AnswersByTheNativeArchitecture) {
   const struct {
-    int architecture;
-    bool kernel32;
+    const char* name;
+    FakeWindows windows;
     bool expected;
   } rows[] = {
-      {kX86, true, false},    {kIa64, true, true},  {kAlpha64, true, true},
-      {kAmd64, true, true},   {kWow64, true, true}, {PROCESSOR_ARCHITECTURE_ARM, true, false},
-      {PROCESSOR_ARCHITECTURE_ARM64, true, false},  {kNoNativeInfo, true, false},
-      {kAmd64, false, false},
+      {"X86", {.architecture = kX86}, false},
+      {"Ia64", {.architecture = kIa64}, true},
+      {"Alpha64", {.architecture = kAlpha64}, true},
+      {"Amd64", {.architecture = kAmd64}, true},
+      {"Wow64", {.architecture = kWow64}, true},
+      {"Arm", {.architecture = PROCESSOR_ARCHITECTURE_ARM}, false},
+      {"Arm64", {.architecture = PROCESSOR_ARCHITECTURE_ARM64}, false},
+      {"NoNativeInfo", {.architecture = kNoNativeInfo}, false},
+      {"Amd64WithoutKernel32", {.architecture = kAmd64, .kernel32 = false}, false},
   };
   for (const auto& row : rows) {
-    FakeWindows windows;
-    windows.architecture = row.architecture;
-    windows.kernel32 = row.kernel32;
-    FakeWindowsFixture fixture(windows);
-    EXPECT_EQ(IsNative64BitSystem(), row.expected) << "architecture " << row.architecture << " kernel32 "
-                                                   << row.kernel32;
+    SCOPED_TRACE(row.name);
+    FakeWindowsFixture fixture(row.windows);
+    EXPECT_EQ(IsNative64BitSystem(), row.expected);
   }
 }
 
 constexpr int kUntouched = -1;
 
 struct XpRow {
-  DWORD major;
-  DWORD minor;
-  int architecture;
-  bool kernel32;
-  bool verifyVersionInfo;
-  DWORD verifyError;
+  const char* name;
+  FakeWindows windows;
   bool result;
-  int flag;  // kUntouched: as before the call
-  DWORD thresholdMinor;
+  int flag;              // kUntouched: as before the call
+  DWORD thresholdMinor;  // 0: no comparison asked for
 };
 
 const XpRow kXpRows[] = {
-    {5, 0, kX86, true, true, ERROR_OLD_WIN_VERSION, true, 0, 1},
-    {5, 1, kX86, true, true, ERROR_OLD_WIN_VERSION, true, 1, 1},
-    {6, 1, kX86, true, true, ERROR_OLD_WIN_VERSION, true, 1, 1},
-    {4, 0, kNoNativeInfo, true, true, ERROR_OLD_WIN_VERSION, true, 0, 1},
-    {5, 2, kAmd64, true, true, ERROR_OLD_WIN_VERSION, true, 1, 2},
-    {5, 1, kAmd64, true, true, ERROR_OLD_WIN_VERSION, true, 0, 2},
-    {5, 2, kIa64, true, true, ERROR_OLD_WIN_VERSION, true, 1, 2},
-    {5, 1, kX86, true, false, ERROR_OLD_WIN_VERSION, false, kUntouched, 0},
-    {5, 1, kX86, false, true, ERROR_OLD_WIN_VERSION, false, kUntouched, 0},
-    {5, 1, kX86, true, true, ERROR_INVALID_PARAMETER, false, kUntouched, 1},
+    {.name = "Windows2000", .windows = {.major = 5, .minor = 0}, .result = true, .flag = 0, .thresholdMinor = 1},
+    {.name = "Xp", .windows = {.major = 5, .minor = 1}, .result = true, .flag = 1, .thresholdMinor = 1},
+    {.name = "Windows7", .windows = {.major = 6, .minor = 1}, .result = true, .flag = 1, .thresholdMinor = 1},
+    {.name = "Nt4", .windows = {.major = 4, .minor = 0, .architecture = kNoNativeInfo},
+     .result = true, .flag = 0, .thresholdMinor = 1},
+    {.name = "XpX64", .windows = {.major = 5, .minor = 2, .architecture = kAmd64},
+     .result = true, .flag = 1, .thresholdMinor = 2},
+    {.name = "Version51OnX64", .windows = {.major = 5, .minor = 1, .architecture = kAmd64},
+     .result = true, .flag = 0, .thresholdMinor = 2},
+    {.name = "Server2003Ia64", .windows = {.major = 5, .minor = 2, .architecture = kIa64},
+     .result = true, .flag = 1, .thresholdMinor = 2},
+    {.name = "WithoutVerifyVersionInfo", .windows = {.major = 5, .minor = 1, .verifyVersionInfo = false},
+     .result = false, .flag = kUntouched, .thresholdMinor = 0},
+    {.name = "WithoutKernel32", .windows = {.major = 5, .minor = 1, .kernel32 = false},
+     .result = false, .flag = kUntouched, .thresholdMinor = 0},
+    {.name = "ComparisonFails", .windows = {.major = 5, .minor = 1, .verifyError = ERROR_INVALID_PARAMETER},
+     .result = false, .flag = kUntouched, .thresholdMinor = 1},
 };
 
 TEST(IsWindowsXpOrLater, ComparesWithXpOrWithItsSixtyFourBitVersion) {
   for (const XpRow& row : kXpRows) {
+    SCOPED_TRACE(row.name);
     for (unsigned char prior : {0, 1}) {
-      FakeWindows windows;
-      windows.major = row.major;
-      windows.minor = row.minor;
-      windows.architecture = row.architecture;
-      windows.kernel32 = row.kernel32;
-      windows.verifyVersionInfo = row.verifyVersionInfo;
-      windows.verifyError = row.verifyError;
-      FakeWindowsFixture fixture(windows);
+      SCOPED_TRACE("prior flag " + std::to_string(prior));
+      FakeWindowsFixture fixture(row.windows);
       unsigned char flag = prior;
-      const std::string where = "running " + std::to_string(row.major) + "." + std::to_string(row.minor) +
-                                " arch " + std::to_string(row.architecture) + " prior " + std::to_string(prior);
-      EXPECT_EQ(IsWindowsXpOrLater(&flag), row.result) << where;
-      EXPECT_EQ(flag, row.flag == kUntouched ? prior : row.flag) << where;
+      EXPECT_EQ(IsWindowsXpOrLater(&flag), row.result);
+      EXPECT_EQ(flag, row.flag == kUntouched ? prior : row.flag);
       if (row.thresholdMinor == 0) {
-        EXPECT_EQ(g_windows.verifyCalls, 0) << where;
+        EXPECT_EQ(g_windows.verifyCalls, 0);
         continue;
       }
-      ASSERT_EQ(g_windows.verifyCalls, 1) << where;
+      ASSERT_EQ(g_windows.verifyCalls, 1);
       EXPECT_EQ(g_windows.threshold.dwOSVersionInfoSize, sizeof(OSVERSIONINFOEXW));
       EXPECT_EQ(g_windows.threshold.dwMajorVersion, 5u);
-      EXPECT_EQ(g_windows.threshold.dwMinorVersion, row.thresholdMinor) << where;
+      EXPECT_EQ(g_windows.threshold.dwMinorVersion, row.thresholdMinor);
       EXPECT_EQ(g_windows.typeMask, static_cast<DWORD>(VER_MAJORVERSION | VER_MINORVERSION));
       EXPECT_EQ(g_windows.conditionMask,
                 VerSetConditionMask(VerSetConditionMask(0, VER_MAJORVERSION, VER_GREATER_EQUAL), VER_MINORVERSION,

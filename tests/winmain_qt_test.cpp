@@ -8,6 +8,7 @@
 
 #include "platform/linux/resolver_config.h"
 #include "support/dll_search_calls.h"
+#include "support/row_name.h"
 #include "support/temp_directory.h"
 
 // The entry's main, renamed for this test by the build.
@@ -57,17 +58,17 @@ TEST_P(EntryRows, RestrictsTheSearchBeforeTheFirstLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Kernel32, EntryRows,
     ::testing::Values(EntryRow{"Windows8OrKB2533623",
-                               {true, false, true},
+                               {},
                                {"SetDefaultDllDirectories(0x800)",
                                 "LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x800)"}},
                       EntryRow{"XpSp1ToSevenWithoutTheUpdate",
-                               {false, false, true},
+                               {.hasSetDefaultDllDirectories = false},
                                {"SetDllDirectoryW(\"\")", "LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x8)"}},
                       // Nothing to restrict with: the program goes on as before.
                       EntryRow{"Windows2000",
-                               {false, false, false},
+                               {.hasSetDefaultDllDirectories = false, .hasSetDllDirectoryW = false},
                                {"LoadLibraryExW(C:\\Windows\\system32\\Iphlpapi.dll, 0x8)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
 }  // namespace tv::test

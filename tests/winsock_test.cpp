@@ -5,6 +5,7 @@
 
 #include "inet_addr_cases.h"
 #include "platform/linux/syscalls.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_P(InetAddrCases, ConvertsAsWindowsDoes) {
   EXPECT_EQ(tv::exports::ntohl(network), c.expected) << tv::cases::Printable(c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InetAddrCases, ::testing::ValuesIn(tv::cases::kInetAddrCases));
+INSTANTIATE_TEST_SUITE_P(Table, InetAddrCases, ::testing::ValuesIn(tv::cases::kInetAddrCases), tv::test::RowName());
 
 TEST(InetAddr, EndsTheAddressOnlyAtWhiteSpace) {
   for (int c = 1; c < 256; ++c) {

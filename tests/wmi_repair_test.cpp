@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_wmi.h"
+#include "support/row_name.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -89,47 +90,56 @@ TEST_P(WmiPassTest, ChangesExactlyTheRogueAdapters) {
 INSTANTIATE_TEST_SUITE_P(
     Adapters, WmiPassTest,
     ::testing::Values(
-        PassCase{"NoAdapterAtAll", {}, 1, {}, 0},
-        PassCase{"NoRogueEntry", {Adapter(kA, {L"10.0.0.1", L"8.8.8.8"})}, 1, {}, 0},
-        PassCase{"RogueBesideAnOrdinaryResolver", {Adapter(kA, {L"10.0.0.1", kRogue})}, 1, {kA}, 1},
-        PassCase{"TwoRogueEntriesChangeTheAdapterOnce", {Adapter(kA, {kRogue, L"85.255.112.6"})}, 1,
-                 {kA}, 1},
-        PassCase{"NullListIsSkipped", {Adapter(kA, {}, ServerListForm::Null)}, 1, {}, 0},
-        PassCase{"MissingListIsSkipped", {Adapter(kA, {kRogue}, ServerListForm::Empty)}, 1, {}, 0},
-        PassCase{"SingleStringIsNoList", {Adapter(kA, {kRogue}, ServerListForm::SingleString)}, 1,
-                 {}, 0},
-        PassCase{"IntegerArrayIsNoList", {Adapter(kA, {kRogue}, ServerListForm::IntegerArray)}, 1,
-                 {}, 0},
-        PassCase{"EmptyArray", {Adapter(kA, {})}, 1, {}, 0},
-        PassCase{"NullElementIsSkipped", {Adapter(kA, {std::nullopt, kRogue})}, 1, {kA}, 1},
-        PassCase{"TextThatIsNoAddressIsPassedOver", {Adapter(kA, {L"abc", L"", kRogue})}, 1, {kA}, 1},
-        PassCase{"LowerBoundOtherThanZero", {WithLowerBound(Adapter(kA, {kRogue}), 5)}, 1, {kA}, 1},
-        PassCase{"SeveralRogueAdaptersInEnumerationOrder",
-                 {Adapter(kA, {kRogue}), Adapter(kB, {L"10.0.0.1"}), Adapter(kC, {L"64.28.191.255"})},
-                 1, {kA, kC}, 2},
-        PassCase{"DoneWithRebootNeededCountsAsChanged",
-                 {WithExec(Adapter(kA, {kRogue}), S_OK, true, 1)}, 1, {kA}, 1, 1},
-        PassCase{"OneAdapterOfSeveralNeedsAReboot",
-                 {Adapter(kA, {kRogue}), WithExec(Adapter(kB, {kRogue}), S_OK, true, 1),
-                  Adapter(kC, {kRogue})},
-                 1, {kA, kB, kC}, 3, 1},
+        PassCase{.name = "NoAdapterAtAll", .adapters = {}, .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "NoRogueEntry", .adapters = {Adapter(kA, {L"10.0.0.1", L"8.8.8.8"})},
+                 .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "RogueBesideAnOrdinaryResolver", .adapters = {Adapter(kA, {L"10.0.0.1", kRogue})},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1},
+        PassCase{.name = "TwoRogueEntriesChangeTheAdapterOnce", .adapters = {Adapter(kA, {kRogue, L"85.255.112.6"})},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1},
+        PassCase{.name = "NullListIsSkipped", .adapters = {Adapter(kA, {}, ServerListForm::Null)},
+                 .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "MissingListIsSkipped", .adapters = {Adapter(kA, {kRogue}, ServerListForm::Empty)},
+                 .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "SingleStringIsNoList", .adapters = {Adapter(kA, {kRogue}, ServerListForm::SingleString)},
+                 .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "IntegerArrayIsNoList", .adapters = {Adapter(kA, {kRogue}, ServerListForm::IntegerArray)},
+                 .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "EmptyArray", .adapters = {Adapter(kA, {})}, .result = 1, .methodCalledOn = {}, .changed = 0},
+        PassCase{.name = "NullElementIsSkipped", .adapters = {Adapter(kA, {std::nullopt, kRogue})},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1},
+        PassCase{.name = "TextThatIsNoAddressIsPassedOver", .adapters = {Adapter(kA, {L"abc", L"", kRogue})},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1},
+        PassCase{.name = "LowerBoundOtherThanZero", .adapters = {WithLowerBound(Adapter(kA, {kRogue}), 5)},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1},
+        PassCase{.name = "SeveralRogueAdaptersInEnumerationOrder",
+                 .adapters = {Adapter(kA, {kRogue}), Adapter(kB, {L"10.0.0.1"}), Adapter(kC, {L"64.28.191.255"})},
+                 .result = 1, .methodCalledOn = {kA, kC}, .changed = 2},
+        PassCase{.name = "DoneWithRebootNeededCountsAsChanged",
+                 .adapters = {WithExec(Adapter(kA, {kRogue}), S_OK, true, 1)},
+                 .result = 1, .methodCalledOn = {kA}, .changed = 1, .rebootRequired = 1},
+        PassCase{.name = "OneAdapterOfSeveralNeedsAReboot",
+                 .adapters = {Adapter(kA, {kRogue}), WithExec(Adapter(kB, {kRogue}), S_OK, true, 1),
+                              Adapter(kC, {kRogue})},
+                 .result = 1, .methodCalledOn = {kA, kB, kC}, .changed = 3, .rebootRequired = 1},
         // Only a change that took counts towards the reboot.
-        PassCase{"ARebootAnswerIsNoChangeWhenTheCallFailed",
-                 {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, true, 1)}, 0, {kA}, 0, 0},
+        PassCase{.name = "ARebootAnswerIsNoChangeWhenTheCallFailed",
+                 .adapters = {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, true, 1)},
+                 .result = 0, .methodCalledOn = {kA}, .changed = 0, .rebootRequired = 0},
         // A method that fails leaves the rogue resolver: the pass goes on to
         // the next adapter, but its result says so.
-        PassCase{"MethodCallFailsOnOneAdapter",
-                 {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, false, 0), Adapter(kB, {kRogue})},
-                 0, {kA, kB}, 1},
-        PassCase{"MethodReportsAnError", {WithExec(Adapter(kA, {kRogue}), S_OK, true, 70)}, 0, {kA},
-                 0},
-        PassCase{"MethodHandsBackNoOutput", {WithExec(Adapter(kA, {kRogue}), S_OK, false, 0)}, 0,
-                 {kA}, 0},
-        PassCase{"MethodFailsForEveryRogueAdapter",
-                 {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, false, 0),
-                  WithExec(Adapter(kB, {kRogue}), S_OK, true, 91)},
-                 0, {kA, kB}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PassCase{.name = "MethodCallFailsOnOneAdapter",
+                 .adapters = {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, false, 0), Adapter(kB, {kRogue})},
+                 .result = 0, .methodCalledOn = {kA, kB}, .changed = 1},
+        PassCase{.name = "MethodReportsAnError", .adapters = {WithExec(Adapter(kA, {kRogue}), S_OK, true, 70)},
+                 .result = 0, .methodCalledOn = {kA}, .changed = 0},
+        PassCase{.name = "MethodHandsBackNoOutput", .adapters = {WithExec(Adapter(kA, {kRogue}), S_OK, false, 0)},
+                 .result = 0, .methodCalledOn = {kA}, .changed = 0},
+        PassCase{.name = "MethodFailsForEveryRogueAdapter",
+                 .adapters = {WithExec(Adapter(kA, {kRogue}), WBEM_E_FAILED, false, 0),
+                              WithExec(Adapter(kB, {kRogue}), S_OK, true, 91)},
+                 .result = 0, .methodCalledOn = {kA, kB}, .changed = 0}),
+    RowName());
 
 int g_conversions = 0;
 int WINAPI CountConversion(UINT cp, DWORD flags, LPCWCH wide, int wideCount, LPSTR text,
@@ -193,12 +203,14 @@ TEST(RepairThroughWmi, AFailureOnALaterAdapterKeepsTheEarlierChange) {
 
 // ---- Every failure that ends the pass, one table -----------------------------
 
+// The step that fails (its first call unless a row says otherwise), and how
+// often COM was left: once whenever it was joined.
 struct FailureCase {
   const char* name;
   WmiStep step;
-  int nth;
-  bool nothing;  // succeeds without handing an object back
-  int coUninitialize;
+  int nth = 1;
+  bool givesNothing = false;  // succeeds without handing an object back
+  int coUninitialize = 1;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -208,7 +220,7 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
   const FailureCase& c = GetParam();
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {L"10.0.0.1"}), Adapter(kB, {kRogue})};
-  if (c.nothing) {
+  if (c.givesNothing) {
     wmi.HandBackNothing(c.step, c.nth);
   } else {
     wmi.Fail(c.step, E_FAIL, c.nth);
@@ -228,46 +240,46 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, WmiFailureTest,
     ::testing::Values(
-        FailureCase{"CoInitializeEx", WmiStep::CoInitializeEx, 1, false, 0},
-        FailureCase{"CoInitializeSecurity", WmiStep::CoInitializeSecurity, 1, false, 1},
-        FailureCase{"CoCreateInstance", WmiStep::CoCreateInstance, 1, false, 1},
-        FailureCase{"CoCreateInstanceGivesNoLocator", WmiStep::CoCreateInstance, 1, true, 1},
-        FailureCase{"NamespaceString", WmiStep::SysAllocString, 1, false, 1},
-        FailureCase{"ConnectServer", WmiStep::ConnectServer, 1, false, 1},
-        FailureCase{"ConnectServerGivesNoServices", WmiStep::ConnectServer, 1, true, 1},
-        FailureCase{"CoSetProxyBlanket", WmiStep::CoSetProxyBlanket, 1, false, 1},
-        FailureCase{"QueryLanguageConversion", WmiStep::MultiByteToWideChar, 1, false, 1},
-        FailureCase{"QueryConversion", WmiStep::MultiByteToWideChar, 2, false, 1},
-        FailureCase{"QueryLanguageString", WmiStep::SysAllocString, 2, false, 1},
-        FailureCase{"QueryString", WmiStep::SysAllocString, 3, false, 1},
-        FailureCase{"ExecQuery", WmiStep::ExecQuery, 1, false, 1},
-        FailureCase{"ExecQueryGivesNoEnumerator", WmiStep::ExecQuery, 1, true, 1},
-        FailureCase{"ClassNameString", WmiStep::SysAllocString, 4, false, 1},
-        FailureCase{"MethodNameString", WmiStep::SysAllocString, 5, false, 1},
-        FailureCase{"GetObject", WmiStep::GetObject, 1, false, 1},
-        FailureCase{"GetObjectGivesNoClass", WmiStep::GetObject, 1, true, 1},
-        FailureCase{"ReplacementFirstString", WmiStep::SysAllocString, 6, false, 1},
-        FailureCase{"ReplacementSecondString", WmiStep::SysAllocString, 7, false, 1},
-        FailureCase{"ReplacementArray", WmiStep::SafeArrayCreateVector, 1, false, 1},
-        FailureCase{"ReplacementFirstElement", WmiStep::SafeArrayPutElement, 1, false, 1},
-        FailureCase{"ReplacementSecondElement", WmiStep::SafeArrayPutElement, 2, false, 1},
-        FailureCase{"Next", WmiStep::Next, 1, false, 1},
-        FailureCase{"NextCountsOneButGivesNone", WmiStep::Next, 1, true, 1},
-        FailureCase{"NextOnTheSecondAdapter", WmiStep::Next, 2, false, 1},
-        FailureCase{"LowerBound", WmiStep::SafeArrayGetLBound, 1, false, 1},
-        FailureCase{"UpperBound", WmiStep::SafeArrayGetUBound, 1, false, 1},
-        FailureCase{"Lock", WmiStep::SafeArrayAccessData, 1, false, 1},
-        FailureCase{"LockGivesNoData", WmiStep::SafeArrayAccessData, 1, true, 1},
-        FailureCase{"Unlock", WmiStep::SafeArrayUnaccessData, 1, false, 1},
-        FailureCase{"RelativePathRead", WmiStep::GetRelativePath, 1, false, 1},
-        FailureCase{"RelativePathHasNoString", WmiStep::GetRelativePath, 1, true, 1},
-        FailureCase{"RelativePathCopy", WmiStep::SysAllocString, 8, false, 1},
-        FailureCase{"GetMethod", WmiStep::GetMethod, 1, false, 1},
-        FailureCase{"GetMethodGivesNoSignature", WmiStep::GetMethod, 1, true, 1},
-        FailureCase{"SpawnInstance", WmiStep::SpawnInstance, 1, false, 1},
-        FailureCase{"SpawnInstanceGivesNoInstance", WmiStep::SpawnInstance, 1, true, 1},
-        FailureCase{"Put", WmiStep::Put, 1, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+        FailureCase{.name = "CoInitializeEx", .step = WmiStep::CoInitializeEx, .coUninitialize = 0},
+        FailureCase{.name = "CoInitializeSecurity", .step = WmiStep::CoInitializeSecurity},
+        FailureCase{.name = "CoCreateInstance", .step = WmiStep::CoCreateInstance},
+        FailureCase{.name = "CoCreateInstanceGivesNoLocator", .step = WmiStep::CoCreateInstance, .givesNothing = true},
+        FailureCase{.name = "NamespaceString", .step = WmiStep::SysAllocString},
+        FailureCase{.name = "ConnectServer", .step = WmiStep::ConnectServer},
+        FailureCase{.name = "ConnectServerGivesNoServices", .step = WmiStep::ConnectServer, .givesNothing = true},
+        FailureCase{.name = "CoSetProxyBlanket", .step = WmiStep::CoSetProxyBlanket},
+        FailureCase{.name = "QueryLanguageConversion", .step = WmiStep::MultiByteToWideChar},
+        FailureCase{.name = "QueryConversion", .step = WmiStep::MultiByteToWideChar, .nth = 2},
+        FailureCase{.name = "QueryLanguageString", .step = WmiStep::SysAllocString, .nth = 2},
+        FailureCase{.name = "QueryString", .step = WmiStep::SysAllocString, .nth = 3},
+        FailureCase{.name = "ExecQuery", .step = WmiStep::ExecQuery},
+        FailureCase{.name = "ExecQueryGivesNoEnumerator", .step = WmiStep::ExecQuery, .givesNothing = true},
+        FailureCase{.name = "ClassNameString", .step = WmiStep::SysAllocString, .nth = 4},
+        FailureCase{.name = "MethodNameString", .step = WmiStep::SysAllocString, .nth = 5},
+        FailureCase{.name = "GetObject", .step = WmiStep::GetObject},
+        FailureCase{.name = "GetObjectGivesNoClass", .step = WmiStep::GetObject, .givesNothing = true},
+        FailureCase{.name = "ReplacementFirstString", .step = WmiStep::SysAllocString, .nth = 6},
+        FailureCase{.name = "ReplacementSecondString", .step = WmiStep::SysAllocString, .nth = 7},
+        FailureCase{.name = "ReplacementArray", .step = WmiStep::SafeArrayCreateVector},
+        FailureCase{.name = "ReplacementFirstElement", .step = WmiStep::SafeArrayPutElement},
+        FailureCase{.name = "ReplacementSecondElement", .step = WmiStep::SafeArrayPutElement, .nth = 2},
+        FailureCase{.name = "Next", .step = WmiStep::Next},
+        FailureCase{.name = "NextCountsOneButGivesNone", .step = WmiStep::Next, .givesNothing = true},
+        FailureCase{.name = "NextOnTheSecondAdapter", .step = WmiStep::Next, .nth = 2},
+        FailureCase{.name = "LowerBound", .step = WmiStep::SafeArrayGetLBound},
+        FailureCase{.name = "UpperBound", .step = WmiStep::SafeArrayGetUBound},
+        FailureCase{.name = "Lock", .step = WmiStep::SafeArrayAccessData},
+        FailureCase{.name = "LockGivesNoData", .step = WmiStep::SafeArrayAccessData, .givesNothing = true},
+        FailureCase{.name = "Unlock", .step = WmiStep::SafeArrayUnaccessData},
+        FailureCase{.name = "RelativePathRead", .step = WmiStep::GetRelativePath},
+        FailureCase{.name = "RelativePathHasNoString", .step = WmiStep::GetRelativePath, .givesNothing = true},
+        FailureCase{.name = "RelativePathCopy", .step = WmiStep::SysAllocString, .nth = 8},
+        FailureCase{.name = "GetMethod", .step = WmiStep::GetMethod},
+        FailureCase{.name = "GetMethodGivesNoSignature", .step = WmiStep::GetMethod, .givesNothing = true},
+        FailureCase{.name = "SpawnInstance", .step = WmiStep::SpawnInstance},
+        FailureCase{.name = "SpawnInstanceGivesNoInstance", .step = WmiStep::SpawnInstance, .givesNothing = true},
+        FailureCase{.name = "Put", .step = WmiStep::Put}),
+    RowName());
 
 TEST(RepairThroughWmi, UnreadableServerListIsSkippedNotFatal) {
   FakeWmi wmi;
@@ -332,7 +344,7 @@ TEST(BuildReplacementDnsArray, RefusesANullOrFilledVariant) {
 struct BuildFailure {
   const char* name;
   WmiStep step;
-  int nth;
+  int nth = 1;
   HRESULT expected;
 };
 void PrintTo(const BuildFailure& c, std::ostream* os) { *os << c.name; }
@@ -354,13 +366,14 @@ TEST_P(BuildFailureTest, LeavesTheVariantEmptyAndNothingAllocated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, BuildFailureTest,
-    ::testing::Values(BuildFailure{"FirstString", WmiStep::SysAllocString, 1, E_OUTOFMEMORY},
-                      BuildFailure{"SecondString", WmiStep::SysAllocString, 2, E_OUTOFMEMORY},
-                      BuildFailure{"Array", WmiStep::SafeArrayCreateVector, 1, E_OUTOFMEMORY},
-                      BuildFailure{"FirstElement", WmiStep::SafeArrayPutElement, 1, DISP_E_BADINDEX},
-                      BuildFailure{"SecondElement", WmiStep::SafeArrayPutElement, 2,
-                                   DISP_E_BADINDEX}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        BuildFailure{.name = "FirstString", .step = WmiStep::SysAllocString, .expected = E_OUTOFMEMORY},
+        BuildFailure{.name = "SecondString", .step = WmiStep::SysAllocString, .nth = 2, .expected = E_OUTOFMEMORY},
+        BuildFailure{.name = "Array", .step = WmiStep::SafeArrayCreateVector, .expected = E_OUTOFMEMORY},
+        BuildFailure{.name = "FirstElement", .step = WmiStep::SafeArrayPutElement, .expected = DISP_E_BADINDEX},
+        BuildFailure{.name = "SecondElement", .step = WmiStep::SafeArrayPutElement, .nth = 2,
+                     .expected = DISP_E_BADINDEX}),
+    RowName());
 
 }  // namespace
 }  // namespace tv::test

@@ -14,7 +14,8 @@
 
 namespace tv::test {
 
-// Which of the two functions kernel32 has, and how the first one answers.
+// Which of the two functions kernel32 has, and how the first one answers; by
+// default both, working, as from Windows 8 on.
 struct Kernel32DllSearch {
   bool hasSetDefaultDllDirectories = true;
   bool setDefaultDllDirectoriesFails = false;
