@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/linux/syscalls.h"
@@ -75,6 +76,10 @@ class FakeRegistry {
   };
   const Handle* Lookup(HKEY key) const;
   HKEY Issue(int interfaceIndex);
+  // The first interface whose name matches, ignoring case, as a search in
+  // order would find it; -1 for none.
+  int FindInterface(const char* name);
+
 
   static LONG WINAPI Open(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
   static LONG WINAPI Enum(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPSTR, LPDWORD, PFILETIME);
@@ -83,7 +88,15 @@ class FakeRegistry {
   static LONG WINAPI Close(HKEY);
 
   static FakeRegistry* current_;
+  // A walk holds two keys at most, so a list of them is as fast as any.
   std::vector<Handle> open_;
+  // Each name, case folded, to its first interface: opening a subkey is one
+  // look-up, as in a real registry, so that a walk over thousands of
+  // interfaces times the walk and not this double. Taken anew at each open of
+  // the Interfaces key and after a test's callback, which may have renamed
+  // interfaces.
+  std::unordered_map<std::string, size_t> byName_;
+  bool byNameStale_ = true;
   uintptr_t nextHandle_ = 0x5000;
   ScopedSystemCall<decltype(SystemCalls::RegOpenKeyExA)> open_slot_;
   ScopedSystemCall<decltype(SystemCalls::RegEnumKeyExA)> enum_slot_;
