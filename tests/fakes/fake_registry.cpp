@@ -14,12 +14,7 @@ const char kSectionPrefix[] =
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
-// The name as strcasecmp compares it: each byte lowered by the locale's table.
-std::string Folded(const char* name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
+constexpr size_t kEmptySlot = static_cast<size_t>(-1);
 }  // namespace
 
 FakeRegistry* FakeRegistry::current_ = nullptr;
@@ -50,16 +45,47 @@ HKEY FakeRegistry::Issue(int interfaceIndex) {
   return key;
 }
 
-int FakeRegistry::FindInterface(const char* name) {
-  if (byNameStale_) {
-    byName_.clear();
-    for (size_t i = 0; i < interfaces.size(); ++i) byName_.emplace(Folded(interfaces[i].name.c_str()), i);
-    byNameStale_ = false;
+// FNV-1a over the name, each byte lowered as strcasecmp lowers it, so that
+// names it holds equal hash alike.
+size_t FakeRegistry::NameHash(const char* name) const {
+  size_t hash = 14695981039346656037ull;
+  for (; *name != '\0'; ++name) hash = (hash ^ fold_[static_cast<unsigned char>(*name)]) * 1099511628211ull;
+  return hash;
+}
+
+void FakeRegistry::IndexNames() {
+  for (int c = 0; c < 256; ++c) fold_[c] = static_cast<unsigned char>(std::tolower(c));
+  // At most half full, so every search ends at an empty slot.
+  size_t capacity = 16;
+  while (capacity < 2 * interfaces.size()) capacity *= 2;
+  byName_.assign(capacity, NameSlot{0, kEmptySlot});
+  const size_t mask = capacity - 1;
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    const char* name = interfaces[i].name.c_str();
+    const size_t hash = NameHash(name);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      NameSlot& entry = byName_[slot];
+      if (entry.interfaceIndex == kEmptySlot) {
+        entry = {hash, i};
+        break;
+      }
+      // A name met before is found there, as a search in order finds it.
+      if (entry.hash == hash && strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) break;
+    }
   }
-  const auto hit = byName_.find(Folded(name));
-  if (hit != byName_.end() && hit->second < interfaces.size() &&
-      strcasecmp(interfaces[hit->second].name.c_str(), name) == 0) {
-    return static_cast<int>(hit->second);
+  byNameStale_ = false;
+}
+
+int FakeRegistry::FindInterface(const char* name) {
+  if (byNameStale_) IndexNames();
+  const size_t hash = NameHash(name);
+  const size_t mask = byName_.size() - 1;
+  for (size_t slot = hash & mask; byName_[slot].interfaceIndex != kEmptySlot; slot = (slot + 1) & mask) {
+    const NameSlot& entry = byName_[slot];
+    if (entry.hash == hash && entry.interfaceIndex < interfaces.size() &&
+        strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) {
+      return static_cast<int>(entry.interfaceIndex);
+    }
   }
   // Not as indexed: a test changed the names since. They decide as they are.
   for (size_t i = 0; i < interfaces.size(); ++i) {

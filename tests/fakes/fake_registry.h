@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/linux/syscalls.h"
@@ -79,6 +78,8 @@ class FakeRegistry {
   // The first interface whose name matches, ignoring case, as a search in
   // order would find it; -1 for none.
   int FindInterface(const char* name);
+  void IndexNames();
+  size_t NameHash(const char* name) const;
 
 
   static LONG WINAPI Open(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
@@ -90,12 +91,18 @@ class FakeRegistry {
   static FakeRegistry* current_;
   // A walk holds two keys at most, so a list of them is as fast as any.
   std::vector<Handle> open_;
-  // Each name, case folded, to its first interface: opening a subkey is one
-  // look-up, as in a real registry, so that a walk over thousands of
-  // interfaces times the walk and not this double. Taken anew at each open of
-  // the Interfaces key and after a test's callback, which may have renamed
-  // interfaces.
-  std::unordered_map<std::string, size_t> byName_;
+  // Where each name's first interface is, in a table addressed by a hash of
+  // the name as strcasecmp folds it: opening a subkey is one look-up, as in a
+  // real registry, so that a walk over thousands of interfaces times the walk
+  // and not this double. The names stay in interfaces; a slot holds a
+  // position only. Taken anew at each open of the Interfaces key and after a
+  // test's callback, which may have renamed interfaces.
+  struct NameSlot {
+    size_t hash;
+    size_t interfaceIndex;
+  };
+  std::vector<NameSlot> byName_;
+  unsigned char fold_[256];
   bool byNameStale_ = true;
   uintptr_t nextHandle_ = 0x5000;
   ScopedSystemCall<decltype(SystemCalls::RegOpenKeyExA)> open_slot_;
