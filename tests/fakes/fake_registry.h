@@ -81,7 +81,6 @@ class FakeRegistry {
   void IndexNames();
   size_t NameHash(const char* name) const;
 
-
   static LONG WINAPI Open(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
   static LONG WINAPI Enum(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPSTR, LPDWORD, PFILETIME);
   static LONG WINAPI Query(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
