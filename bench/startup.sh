@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start of a scripted check on Linux against plain commands, with
-# hyperfine: `tolvane --check` should start as fast as a command-line
-# program, since it never starts a Qt platform.
+# hyperfine. `tolvane --check` starts no Qt platform, but the program links
+# Qt 6, and the dynamic loader's work on it is most of the start.
 #   bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the Linux build under ASan and
 # UBSan, both Windows executables, a second build of the shipping one that
-# must give the same bytes, the Wine tests of the 64-bit build, and each fuzz
-# target for a bounded time.
+# must give the same bytes, the Wine tests of the 64-bit build, each fuzz
+# target for a bounded time, and each benchmark once, briefly, so that none
+# rots (no timing is judged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh all
 
-for preset in linux win32 win64 fuzz; do
+for preset in linux win32 win64 fuzz bench; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
@@ -24,4 +25,6 @@ echo "=== win64: tests under Wine"
 ctest --preset win64
 echo "=== fuzz: every fuzz target for a bounded time"
 ctest --preset fuzz
+echo "=== bench: every benchmark once, briefly"
+ctest --preset bench
 echo "All builds and tests passed."

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace tv::test {
@@ -12,6 +13,8 @@ const char kSectionPrefix[] =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+constexpr size_t kEmptySlot = static_cast<size_t>(-1);
 }  // namespace
 
 FakeRegistry* FakeRegistry::current_ = nullptr;
@@ -42,6 +45,58 @@ HKEY FakeRegistry::Issue(int interfaceIndex) {
   return key;
 }
 
+// FNV-1a over the name, each byte lowered as strcasecmp lowers it, so that
+// names it holds equal hash alike.
+size_t FakeRegistry::NameHash(const char* name) const {
+  size_t hash = 14695981039346656037ull;
+  for (; *name != '\0'; ++name) hash = (hash ^ fold_[static_cast<unsigned char>(*name)]) * 1099511628211ull;
+  return hash;
+}
+
+void FakeRegistry::IndexNames() {
+  for (int c = 0; c < 256; ++c) fold_[c] = static_cast<unsigned char>(std::tolower(c));
+  // At most half full, so every search ends at an empty slot.
+  size_t capacity = 16;
+  while (capacity < 2 * interfaces.size()) capacity *= 2;
+  byName_.assign(capacity, NameSlot{0, kEmptySlot});
+  const size_t mask = capacity - 1;
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    const char* name = interfaces[i].name.c_str();
+    const size_t hash = NameHash(name);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      NameSlot& entry = byName_[slot];
+      if (entry.interfaceIndex == kEmptySlot) {
+        entry = {hash, i};
+        break;
+      }
+      // A name met before is found there, as a search in order finds it.
+      if (entry.hash == hash && strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) break;
+    }
+  }
+  byNameStale_ = false;
+}
+
+int FakeRegistry::FindInterface(const char* name) {
+  if (byNameStale_) IndexNames();
+  const size_t hash = NameHash(name);
+  const size_t mask = byName_.size() - 1;
+  for (size_t slot = hash & mask; byName_[slot].interfaceIndex != kEmptySlot; slot = (slot + 1) & mask) {
+    const NameSlot& entry = byName_[slot];
+    if (entry.hash == hash && entry.interfaceIndex < interfaces.size() &&
+        strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) {
+      return static_cast<int>(entry.interfaceIndex);
+    }
+  }
+  // Not as indexed: a test changed the names since. They decide as they are.
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    if (strcasecmp(interfaces[i].name.c_str(), name) == 0) {
+      byNameStale_ = true;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
                         PHKEY phkResult) {
   FakeRegistry& self = *current_;
@@ -55,6 +110,7 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
   if (hKey == HKEY_LOCAL_MACHINE) {
     if (strcasecmp(lpSubKey, kInterfacesPath) != 0) return ERROR_FILE_NOT_FOUND;
     if (self.openInterfacesResult != ERROR_SUCCESS) return self.openInterfacesResult;
+    self.byNameStale_ = true;
     *phkResult = self.Issue(-1);
     return ERROR_SUCCESS;
   }
@@ -63,13 +119,12 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
     self.problems.push_back("RegOpenKeyExA under a key that is not open");
     return ERROR_INVALID_HANDLE;
   }
-  for (size_t i = 0; i < self.interfaces.size(); ++i) {
-    if (strcasecmp(self.interfaces[i].name.c_str(), lpSubKey) != 0) continue;
-    if (self.interfaces[i].openResult != ERROR_SUCCESS) return self.interfaces[i].openResult;
-    *phkResult = self.Issue(static_cast<int>(i));
-    return ERROR_SUCCESS;
-  }
-  return ERROR_FILE_NOT_FOUND;
+  const int found = self.FindInterface(lpSubKey);
+  if (found < 0) return ERROR_FILE_NOT_FOUND;
+  const FakeInterface& item = self.interfaces[static_cast<size_t>(found)];
+  if (item.openResult != ERROR_SUCCESS) return item.openResult;
+  *phkResult = self.Issue(found);
+  return ERROR_SUCCESS;
 }
 
 LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
@@ -111,7 +166,10 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
     return ERROR_FILE_NOT_FOUND;
   }
   FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
-  if (self.beforeQuery) self.beforeQuery(item, valueName, lpData == nullptr);
+  if (self.beforeQuery) {
+    self.beforeQuery(item, valueName, lpData == nullptr);
+    self.byNameStale_ = true;
+  }
   const bool dhcp = valueName == "DhcpNameServer";
   const LONG forced = dhcp ? item.dhcpQueryResult : item.queryResult;
   if (forced != ERROR_SUCCESS) return forced;
@@ -154,7 +212,10 @@ LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwTy
   const std::string data(reinterpret_cast<const char*>(lpData), cbData);
   const FakeRegistryWrite write{item.name, lpValueName != nullptr ? lpValueName : "", dwType, data};
   self.writes.push_back(write);
-  if (self.beforeSet) self.beforeSet(write);
+  if (self.beforeSet) {
+    self.beforeSet(write);
+    self.byNameStale_ = true;
+  }
   if (write.valueName != "NameServer") {
     self.problems.push_back("RegSetValueExA of another value than NameServer");
     return ERROR_ACCESS_DENIED;

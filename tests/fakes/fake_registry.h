@@ -75,6 +75,11 @@ class FakeRegistry {
   };
   const Handle* Lookup(HKEY key) const;
   HKEY Issue(int interfaceIndex);
+  // The first interface whose name matches, ignoring case, as a search in
+  // order would find it; -1 for none.
+  int FindInterface(const char* name);
+  void IndexNames();
+  size_t NameHash(const char* name) const;
 
   static LONG WINAPI Open(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
   static LONG WINAPI Enum(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPSTR, LPDWORD, PFILETIME);
@@ -83,7 +88,21 @@ class FakeRegistry {
   static LONG WINAPI Close(HKEY);
 
   static FakeRegistry* current_;
+  // A walk holds two keys at most, so a list of them is as fast as any.
   std::vector<Handle> open_;
+  // Where each name's first interface is, in a table addressed by a hash of
+  // the name as strcasecmp folds it: opening a subkey is one look-up, as in a
+  // real registry, so that a walk over thousands of interfaces times the walk
+  // and not this double. The names stay in interfaces; a slot holds a
+  // position only. Taken anew at each open of the Interfaces key and after a
+  // test's callback, which may have renamed interfaces.
+  struct NameSlot {
+    size_t hash;
+    size_t interfaceIndex;
+  };
+  std::vector<NameSlot> byName_;
+  unsigned char fold_[256];
+  bool byNameStale_ = true;
   uintptr_t nextHandle_ = 0x5000;
   ScopedSystemCall<decltype(SystemCalls::RegOpenKeyExA)> open_slot_;
   ScopedSystemCall<decltype(SystemCalls::RegEnumKeyExA)> enum_slot_;
