@@ -2,7 +2,7 @@
 # loads (subsystem and OS version 5.0 for x86), terminal-server aware, ASLR
 # and DEP, resources (manifest, version block) inside, and no DLL beyond the
 # system's: the GCC and C++ runtimes are linked in, and the parts of them that
-# would import what Windows 2000 lacks are replaced (platform/win/). The
+# would link the exception runtime are replaced (platform/win/). The
 # bytes depend on the sources alone, not on when or where they were built.
 if(TARGET tolvane)
   target_link_libraries(tolvane PRIVATE tolvane_cxx_runtime tolvane_resources tolvane_afx_entry)
