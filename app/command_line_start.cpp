@@ -6,10 +6,10 @@
 
 #include "app/code_page_text.h"
 #include "app/command_line.h"
-#include "app/resource.h"
 #include "app/scripted_run.h"
 #include "platform/script_conventions.h"
 #include "platform/win32.h"
+#include "resources/resource.h"
 
 namespace tv {
 namespace {

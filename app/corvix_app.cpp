@@ -1,8 +1,8 @@
 #include "app/corvix_app.h"
 
 #include "app/command_line_start.h"
-#include "app/resource.h"
 #include "detect/system_dns_scan.h"
+#include "resources/resource.h"
 #include "ui/corvix_dlg.h"
 
 BEGIN_MESSAGE_MAP(CCorvixApp, CWinApp)

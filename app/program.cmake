@@ -23,16 +23,6 @@ if(WIN32)
   add_executable(tolvane WIN32 ${TOLVANE_APP_SOURCES})
   target_link_libraries(tolvane PRIVATE tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
 else()
-  find_package(Qt6 REQUIRED COMPONENTS Widgets)
-  # The three .ico files, compiled into the program as Qt resources under
-  # ":/tolvane/icons/", where the Linux LoadImageW finds them.
-  add_library(tolvane_icons OBJECT)
-  qt_add_resources(tolvane_icons tolvane_icons
-    PREFIX "/tolvane/icons"
-    BASE ${TOLVANE_ICON_DIR}
-    FILES ${TOLVANE_ICON_FILES})
-  target_link_libraries(tolvane_icons PUBLIC Qt6::Core)
-
   add_executable(tolvane ${TOLVANE_APP_SOURCES})
   target_link_libraries(tolvane PRIVATE tolvane_afx_entry tolvane_icons
     tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)

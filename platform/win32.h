@@ -16,11 +16,6 @@
 #  include <objbase.h>
 #  include <oleauto.h>
 #  include <wbemidl.h>
-#  include <cstdio>
-// libstdc++ switches C++ code to MinGW's own printf family, some 20 KB of code
-// and locale machinery the program has no use for: its few formats ("%s",
-// "%S") are the system C library's, which every Windows has.
-#  define sprintf __ms_sprintf
 // The help message by the name the dialog framework's map macro uses.
 #  ifndef WM_HELPINFO
 #    define WM_HELPINFO WM_HELP

@@ -1,7 +1,8 @@
 #include "repair/backup_file.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/format_text.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ bool MoveAside(const char* path, char* movedTo) {
 
   for (unsigned long number = 1; number <= kLastNumber; ++number) {
     char numbered[kBackupPathCapacity];
-    sprintf(numbered, "%.*s.%lu%s", stemLength, path, number, extension);
+    if (FormatText(numbered, sizeof numbered, "%.*s.%lu%s", stemLength, path, number,
+                   extension) < 0) {
+      return false;
+    }
     if (MoveFileA(path, numbered)) {
       std::strcpy(movedTo, numbered);
       return true;

@@ -1,10 +1,10 @@
 #include "repair/name_server_backup.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "detect/rogue_dns_server.h"
+#include "platform/format_text.h"
 #include "platform/win32.h"
 #include "repair/replacement_dns_servers.h"
 
@@ -181,7 +181,7 @@ void FreePlan(PlannedRewrite* plan) {
 // escaped text otherwise.
 bool WriteRows(HANDLE hFile, const char* name, const RegistryValue& value) {
   char section[kSectionCapacity];
-  sprintf(section, "[%s%s]", kSectionPrefix, name);
+  if (FormatText(section, sizeof section, "[%s%s]", kSectionPrefix, name) < 0) return false;
   if (AppendLineToFile(hFile, section) != 1) return false;
   if (value.state == RegistryValue::kAbsent) return AppendLineToFile(hFile, kDeletionRow) == 1;
 
@@ -255,7 +255,10 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const char* name) {
 bool WriteReplacement(HKEY hInterface) {
   char replacement[MAX_PATH];
   std::memset(replacement, 0, sizeof replacement);
-  sprintf(replacement, "%S,%S", ReplacementDnsServers[0], ReplacementDnsServers[1]);
+  if (FormatText(replacement, sizeof replacement, "%S,%S", ReplacementDnsServers[0],
+                 ReplacementDnsServers[1]) < 0) {
+    return false;
+  }
   return RegSetValueExA(hInterface, kNameServer, 0, REG_SZ,
                         reinterpret_cast<const BYTE*>(replacement),
                         static_cast<DWORD>(std::strlen(replacement) + 1)) == ERROR_SUCCESS;
@@ -310,8 +313,8 @@ int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcom
     return 0;
   }
   char header[sizeof kHeader + 2];
-  sprintf(header, "%s\r\n", kHeader);
-  walk.written = AppendLineToFile(walk.hFile, header) == 1;
+  walk.written = FormatText(header, sizeof header, "%s\r\n", kHeader) >= 0 &&
+                 AppendLineToFile(walk.hFile, header) == 1;
 
   bool walked = true;
   for (DWORD index = 0; walk.written; ++index) {

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "support/dialog_driver.h"
 #include "support/row_name.h"
 #include "support/scoped_system_call.h"

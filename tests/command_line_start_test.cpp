@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
 #include "support/scripted_system.h"

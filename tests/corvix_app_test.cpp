@@ -1,8 +1,8 @@
 // Start-up: the scan, then the main dialog or the failure message box.
 #include "app/corvix_app.h"
 
-#include "app/resource.h"
 #include "platform/linux/resolver_config.h"
+#include "resources/resource.h"
 #include "support/dialog_driver.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "support/dialog_driver.h"
 #include "support/repair_double.h"
 #include "support/row_name.h"

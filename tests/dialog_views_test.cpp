@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 
 namespace tv::ui {
 namespace {

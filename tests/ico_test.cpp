@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -22,7 +22,7 @@ void PrintTo(const IconFileCase& c, std::ostream* os) { *os << c.file; }
 
 constexpr IconFileCase kIconFiles[] = {
 #define TV_ICON(id, file) {id, file},
-#include "app/res/icons.def"
+#include "resources/icons.def"
 #undef TV_ICON
 };
 

@@ -9,3 +9,5 @@ tolvane_add_gtest(text_codec_test SOURCES text_codec_test.cpp LIBS tolvane_platf
 tolvane_add_gtest(file_handles_test SOURCES file_handles_test.cpp LIBS tolvane_platform)
 # The command line's round trip is judged by the program's own splitter.
 tolvane_add_gtest(process_test SOURCES process_test.cpp LIBS tolvane_platform tolvane_script)
+# The shared formatting, with the rows the Windows build runs under Wine.
+tolvane_add_gtest(format_text_test SOURCES format_text_test.cpp LIBS tolvane_platform)

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/resource.h"
 #include "platform/linux/user_calls.h"
+#include "resources/resource.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The resources as the Linux build reads them: every string, every template
 // and every control row, against the values the program ships with.
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 
 namespace {
 

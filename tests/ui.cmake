@@ -38,3 +38,5 @@ set_source_files_properties(${TV_ENTRY_SOURCE} PROPERTIES COMPILE_DEFINITIONS ma
 add_executable(tolvane_repair_succeeds ${TOLVANE_APP_SOURCES})
 target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_icons tolvane_repair_double
                       tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)
+# The framework's map of handles to wrappers.
+tolvane_add_gtest(handle_map_test SOURCES handle_map_test.cpp)

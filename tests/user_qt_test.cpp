@@ -3,7 +3,7 @@
 // icons, window texts.
 #include <QLabel>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "support/dialog_driver.h"
 
 namespace tv::test {

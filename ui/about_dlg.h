@@ -1,8 +1,8 @@
 // The about box, opened from the main dialog's system menu.
 #pragma once
 
-#include "app/resource.h"
 #include "platform/afx/afx.h"
+#include "resources/resource.h"
 
 class CAboutDlg : public CDialog {
  public:

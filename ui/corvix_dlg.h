@@ -1,8 +1,8 @@
 // The main dialog: the verdict, the repair and its outcome.
 #pragma once
 
-#include "app/resource.h"
 #include "platform/afx/afx.h"
+#include "resources/resource.h"
 
 class CCorvixDlg : public CDialog {
  public:

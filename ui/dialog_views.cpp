@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "sysinfo/windows_edition.h"
 
 namespace tv::ui {

@@ -1,8 +1,8 @@
 // Fonts, menus and strings of the framework.
-#include <map>
 #include <memory>
 
 #include "platform/afx/afx.h"
+#include "platform/afx/handle_map.h"
 
 namespace {
 
@@ -13,13 +13,13 @@ struct BorrowedFont {
   ~BorrowedFont() { font.m_hObject = nullptr; }
 };
 
-std::map<HFONT, std::unique_ptr<BorrowedFont>>& TemporaryFonts() {
-  static auto* fonts = new std::map<HFONT, std::unique_ptr<BorrowedFont>>;
+HandleMap<HFONT, std::unique_ptr<BorrowedFont>>& TemporaryFonts() {
+  static auto* fonts = new HandleMap<HFONT, std::unique_ptr<BorrowedFont>>;
   return *fonts;
 }
 
-std::map<HMENU, std::unique_ptr<CMenu>>& TemporaryMenus() {
-  static auto* menus = new std::map<HMENU, std::unique_ptr<CMenu>>;
+HandleMap<HMENU, std::unique_ptr<CMenu>>& TemporaryMenus() {
+  static auto* menus = new HandleMap<HMENU, std::unique_ptr<CMenu>>;
   return *menus;
 }
 

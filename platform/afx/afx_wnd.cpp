@@ -1,15 +1,15 @@
 // Window wrappers: the bindings between HWNDs and wrapper objects, the thin
 // forwarders over the window operations, and the default processing.
-#include <map>
 #include <vector>
 
 #include "platform/afx/afx.h"
+#include "platform/afx/handle_map.h"
 
 namespace {
 
 // Wrappers bound by Attach (DDX_Control, the dialogs themselves).
-std::map<HWND, CWnd*>& PermanentWindows() {
-  static auto* windows = new std::map<HWND, CWnd*>;
+HandleMap<HWND, CWnd*>& PermanentWindows() {
+  static auto* windows = new HandleMap<HWND, CWnd*>;
   return *windows;
 }
 
@@ -21,15 +21,13 @@ std::vector<CDialog*>& ModalDialogs() {
 }  // namespace
 
 CWnd::~CWnd() {
-  auto& permanent = PermanentWindows();
-  auto found = permanent.find(m_hWnd);
-  if (m_hWnd != nullptr && found != permanent.end() && found->second == this) permanent.erase(found);
+  CWnd** bound = PermanentWindows().Find(m_hWnd);
+  if (m_hWnd != nullptr && bound != nullptr && *bound == this) PermanentWindows().Erase(m_hWnd);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-  auto& permanent = PermanentWindows();
-  auto found = permanent.find(hWnd);
-  return hWnd != nullptr && found != permanent.end() ? found->second : nullptr;
+  CWnd** bound = PermanentWindows().Find(hWnd);
+  return hWnd != nullptr && bound != nullptr ? *bound : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
@@ -41,7 +39,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
 
 HWND CWnd::Detach() {
   HWND hWnd = m_hWnd;
-  if (hWnd != nullptr && FromHandlePermanent(hWnd) == this) PermanentWindows().erase(hWnd);
+  if (hWnd != nullptr && FromHandlePermanent(hWnd) == this) PermanentWindows().Erase(hWnd);
   m_hWnd = nullptr;
   m_pfnSuper = nullptr;
   return hWnd;
@@ -169,17 +167,12 @@ BOOL AfxPreTranslateMessage(HWND hWndStop, MSG* pMsg) {
 
 void AfxForgetWindow(HWND hWnd) {
   if (hWnd == nullptr) return;
-  auto belongs = [hWnd](HWND candidate) { return candidate == hWnd || ::GetParent(candidate) == hWnd; };
-  auto& permanent = PermanentWindows();
-  for (auto it = permanent.begin(); it != permanent.end();) {
-    if (belongs(it->first)) {
-      it->second->m_hWnd = nullptr;
-      it->second->m_pfnSuper = nullptr;
-      it = permanent.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  PermanentWindows().EraseIf([hWnd](HWND bound, CWnd* wnd) {
+    if (bound != hWnd && ::GetParent(bound) != hWnd) return false;
+    wnd->m_hWnd = nullptr;
+    wnd->m_pfnSuper = nullptr;
+    return true;
+  });
 }
 
 CDialog* AfxGetModalDialog() { return ModalDialogs().empty() ? nullptr : ModalDialogs().back(); }

@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/resource_tables.h"
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/user_window.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <set>
 #include <tuple>
 
-#include "app/resource_tables.h"
 #include "platform/linux/module_table.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/user_calls.h"
 #include "platform/linux/user_window.h"
+#include "resources/resource_tables.h"
 
 namespace tv {
 namespace user {

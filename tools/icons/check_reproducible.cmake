@@ -1,6 +1,6 @@
 # Runs the icon generator into a scratch directory and fails unless every
 # file it writes equals the committed one byte for byte.
-#   cmake -DGENERATOR=<make_icons> -DSCRATCH=<dir> -DCOMMITTED=<app/res> -P check_reproducible.cmake
+#   cmake -DGENERATOR=<make_icons> -DSCRATCH=<dir> -DCOMMITTED=<resources/icons> -P check_reproducible.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 execute_process(COMMAND ${GENERATOR} ${SCRATCH} RESULT_VARIABLE result)
@@ -15,7 +15,7 @@ foreach(name IN LISTS written)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${COMMITTED}/${name}
                   RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
-    message(FATAL_ERROR "${name} differs from the committed file; run make_icons app/res and commit")
+    message(FATAL_ERROR "${name} differs from the committed file; run make_icons resources/icons and commit")
   endif()
 endforeach()
 message(STATUS "reproduced: ${written}")

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "tools/icons/artwork.h"
 #include "tools/icons/ico.h"
 
@@ -18,7 +18,7 @@ struct Target {
 
 constexpr Target kTargets[] = {
 #define TV_ICON(id, file) {id, file},
-#include "app/res/icons.def"
+#include "resources/icons.def"
 #undef TV_ICON
 };
 

@@ -1,11 +1,11 @@
 // The C++ view of the resources, expanded from the same .def files the
 // resource script includes.
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 
 #include <iterator>
 
-#include "app/res/maker.h"
-#include "app/resource.h"
+#include "resources/maker.h"
+#include "resources/resource.h"
 
 // The .def files hold 8-bit literals (the resource compiler's spelling);
 // joining them to an empty wide literal makes the whole text wide.
@@ -23,7 +23,7 @@ struct StringEntry {
 
 constexpr StringEntry kStrings[] = {
 #define TV_STRING(id, text) {id, TV_WIDE(text)},
-#include "app/res/strings.def"
+#include "resources/strings.def"
 #undef TV_STRING
 };
 
@@ -32,7 +32,7 @@ constexpr StringEntry kStrings[] = {
 #define TV_CONTROL(id, cls, text, x, y, cx, cy, style) {id, cls, TV_WIDE(text), 0, x, y, cx, cy, style, 0},
 #define TV_ICON_CONTROL(id, iconId, x, y, cx, cy, style) {id, "Static", nullptr, iconId, x, y, cx, cy, style, 0},
 #define TV_DIALOG_END() };
-#include "app/res/dialogs.def"
+#include "resources/dialogs.def"
 #undef TV_DIALOG
 #undef TV_CONTROL
 #undef TV_ICON_CONTROL
@@ -46,7 +46,7 @@ constexpr DialogTemplate kDialogs[] = {
 #define TV_CONTROL(...)
 #define TV_ICON_CONTROL(...)
 #define TV_DIALOG_END()
-#include "app/res/dialogs.def"
+#include "resources/dialogs.def"
 #undef TV_DIALOG
 #undef TV_CONTROL
 #undef TV_ICON_CONTROL
@@ -55,7 +55,7 @@ constexpr DialogTemplate kDialogs[] = {
 
 constexpr IconFile kIcons[] = {
 #define TV_ICON(id, file) {id, file},
-#include "app/res/icons.def"
+#include "resources/icons.def"
 #undef TV_ICON
 };
 
