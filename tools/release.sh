@@ -2,7 +2,8 @@
 # Builds the shipping tolvane.exe of this commit in a fresh build directory and
 # writes the release into dist/ (made anew each time):
 #   tolvane-<version>-win32.zip  tolvane.exe and README.txt, the README's
-#                                "What it does" and "For administrators"
+#                                "What it does", "Security" and
+#                                "For administrators"
 #   tolvane.exe                  the same executable, loose, to check it by
 #   SHA256SUMS                   the SHA-256 of both
 # <version> is the one in the executable's version block. The zip is as
@@ -38,21 +39,28 @@ fi
 
 # The README's sections for the people who run and deploy the tool: each
 # from its "## " heading to the next one (a "## " inside a fenced block is
-# no heading), the user's first.
+# no heading): what it does, its security, then the administrators' part.
 readme_sections() {
   awk '
     /^```/ { fenced = !fenced }
     !fenced && /^## / {
-      section = ($0 == "## What it does") ? "user" : ($0 == "## For administrators") ? "admin" : ""
+      section = ($0 == "## What it does") ? "user" : ($0 == "## Security") ? "security" : \
+                ($0 == "## For administrators") ? "admin" : ""
     }
     section != "" { text[section] = text[section] $0 "\n" }
     END {
-      if (text["user"] == "") { print "release: README has no \"## What it does\" section" > "/dev/stderr"; exit 1 }
-      if (text["admin"] == "") { print "release: README has no \"## For administrators\" section" > "/dev/stderr"; exit 1 }
-      for (i = 1; i <= 2; i++) {
-        s = text[i == 1 ? "user" : "admin"]
+      split("user security admin", order, " ")
+      split("What it does|Security|For administrators", heading, "|")
+      for (i = 1; i <= 3; i++) {
+        if (text[order[i]] == "") {
+          print "release: README has no \"## " heading[i] "\" section" > "/dev/stderr"
+          exit 1
+        }
+      }
+      for (i = 1; i <= 3; i++) {
+        s = text[order[i]]
         sub(/\n+$/, "\n", s)
-        printf "%s%s", (i == 2 ? "\n" : ""), s
+        printf "%s%s", (i > 1 ? "\n" : ""), s
       }
     }' "$1"
 }
