@@ -27,14 +27,14 @@
 #  endif
 #else
 #  include "platform/linux/wintypes.h"
-#  include "platform/linux/kernel.h"
-#  include "platform/linux/winsock.h"
+#  include "platform/linux/kernel32.h"
+#  include "platform/linux/ws2_32.h"
 #  include "platform/linux/iphlpapi.h"
 #  include "platform/linux/version.h"
-#  include "platform/linux/registry.h"
+#  include "platform/linux/advapi32.h"
 #  include "platform/linux/files.h"
 #  include "platform/linux/file_handles.h"
-#  include "platform/linux/process.h"
-#  include "platform/linux/com.h"
-#  include "platform/linux/user.h"
+#  include "platform/linux/kernel32_process.h"
+#  include "platform/linux/ole32.h"
+#  include "platform/linux/user32.h"
 #endif

@@ -17,7 +17,7 @@
 #include "app/resource_tables.h"
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/linux/kernel.h"
+#include "platform/linux/kernel32.h"
 #include "platform/linux/text_codec.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-// The system-call table of the window operations (platform/linux/user.inc),
+// The system-call table of the window operations (platform/linux/user32_qt.inc),
 // kept apart from the main table (syscalls.h) because its stand-ins need Qt:
 // only the dialog framework and the programs and tests that show windows link
 // them. Same rules as the main table: the product fills each slot with
@@ -12,7 +12,7 @@ namespace tv {
 
 struct UserCalls {
 #define TV_SYSCALL(ret, name, params, args) ret (*name) params;
-#include "platform/linux/user.inc"
+#include "platform/linux/user32_qt.inc"
 #undef TV_SYSCALL
 };
 

@@ -351,7 +351,7 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 // ---------------------------------------------------------------------------
-// The operations (platform/linux/user.inc lists them for the table).
+// The operations (platform/linux/user32_qt.inc lists them for the table).
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int WINAPI GetWindowTextLengthW(HWND hWnd);

@@ -5,7 +5,7 @@
 #include <deque>
 #include <set>
 
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 
 namespace tv::user {
 namespace {

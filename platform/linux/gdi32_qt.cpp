@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/linux/user_calls.h"
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 
 namespace tv {
 namespace user {

@@ -1,6 +1,6 @@
 // The command line, the computer's name and the clock of the build without
 // Windows.
-#include "platform/linux/process.h"
+#include "platform/linux/kernel32_process.h"
 
 #include <unistd.h>
 

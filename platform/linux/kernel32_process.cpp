@@ -1,6 +1,6 @@
 // The command line from the arguments Linux started the process with, the
 // host name as the computer's name, and the system clock in UTC.
-#include "platform/linux/process.h"
+#include "platform/linux/kernel32_process.h"
 
 #include <unistd.h>
 

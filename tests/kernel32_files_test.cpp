@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/file_handles.h"
-#include "platform/linux/kernel.h"
+#include "platform/linux/kernel32.h"
 #include "support/row_name.h"
 #include "support/temp_directory.h"
 

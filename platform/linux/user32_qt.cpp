@@ -11,7 +11,7 @@
 
 #include "platform/linux/qt_application.h"
 #include "platform/linux/user_calls.h"
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 
 namespace tv {
 namespace standin {

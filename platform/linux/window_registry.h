@@ -1,5 +1,5 @@
 // The window records behind HWND, HMENU, HICON, HFONT and HDC in the build
-// without Windows, shared by the window stand-ins (user_qt.cpp) and the Qt
+// without Windows, shared by the window stand-ins (user32_qt.cpp) and the Qt
 // dialog backend (platform/afx/dialog_qt.cpp). A window is a Qt widget plus
 // what Windows keeps with a window: its control id, style, text, font, icons,
 // system menu and window procedure.
