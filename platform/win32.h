@@ -32,9 +32,14 @@
 #  include "platform/linux/iphlpapi.h"
 #  include "platform/linux/version.h"
 #  include "platform/linux/advapi32.h"
-#  include "platform/linux/files.h"
 #  include "platform/linux/file_handles.h"
 #  include "platform/linux/kernel32_process.h"
 #  include "platform/linux/ole32.h"
 #  include "platform/linux/user32.h"
+// The operations themselves, declared from the lists of both system-call
+// tables (platform/linux/call_table.h).
+#  define TV_CALL_LIST "platform/linux/syscalls.inc"
+#  include "platform/linux/call_table.h"
+#  define TV_CALL_LIST "platform/linux/user_calls.inc"
+#  include "platform/linux/call_table.h"
 #endif

@@ -1,8 +1,6 @@
 // Files by handle, a path's attributes and its full form, in the build
 // without Windows: one open behind both widths, with every disposition,
 // writes that are whole or fail, and handles that are live until closed.
-#include "platform/linux/file_handles.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,8 +1,6 @@
 // The file stand-ins by name over POSIX, with the exclusive create they meet:
 // a create that follows no name of any kind, moves that never replace, and
 // deletions of names only; and the paths every file operation refuses.
-#include "platform/linux/files.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/file_handles.h"
-#include "platform/linux/kernel32.h"
+#include "platform/win32.h"
 #include "support/row_name.h"
 #include "support/temp_directory.h"
 

@@ -1,7 +1,5 @@
 // Files by handle over POSIX file descriptors, with paths in the Windows
 // shape described in posix_path.h.
-#include "platform/linux/file_handles.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

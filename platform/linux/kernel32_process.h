@@ -20,10 +20,6 @@ typedef struct _SYSTEMTIME {
   WORD wMilliseconds;
 } SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
 
-LPWSTR WINAPI GetCommandLineW();
-BOOL WINAPI GetComputerNameW(LPWSTR lpBuffer, LPDWORD nSize);
-void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime);
-
 namespace tv {
 
 // The command line Windows would hand a program started with these

@@ -309,36 +309,3 @@ struct IWbemClassObject : public IUnknown {
  protected:
   ~IWbemClassObject() = default;
 };
-
-// COM.
-HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
-HRESULT WINAPI CoInitializeSecurity(PSECURITY_DESCRIPTOR pSecDesc, LONG cAuthSvc,
-                                    SOLE_AUTHENTICATION_SERVICE* asAuthSvc, void* pReserved1,
-                                    DWORD dwAuthnLevel, DWORD dwImpLevel, void* pAuthList,
-                                    DWORD dwCapabilities, void* pReserved3);
-HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
-                                REFIID riid, LPVOID* ppv);
-HRESULT WINAPI CoSetProxyBlanket(IUnknown* pProxy, DWORD dwAuthnSvc, DWORD dwAuthzSvc,
-                                 OLECHAR* pServerPrincName, DWORD dwAuthnLevel, DWORD dwImpLevel,
-                                 RPC_AUTH_IDENTITY_HANDLE pAuthInfo, DWORD dwCapabilities);
-void WINAPI CoUninitialize();
-
-// OLE Automation.
-BSTR WINAPI SysAllocString(const OLECHAR* psz);
-void WINAPI SysFreeString(BSTR bstrString);
-SAFEARRAY* WINAPI SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
-HRESULT WINAPI SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
-HRESULT WINAPI SafeArrayDestroy(SAFEARRAY* psa);
-HRESULT WINAPI SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
-HRESULT WINAPI SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);
-HRESULT WINAPI SafeArrayAccessData(SAFEARRAY* psa, void** ppvData);
-HRESULT WINAPI SafeArrayUnaccessData(SAFEARRAY* psa);
-void WINAPI VariantInit(VARIANTARG* pvarg);
-HRESULT WINAPI VariantClear(VARIANTARG* pvarg);
-
-// Kernel32's conversions between UTF-16 and the ANSI code page or UTF-8.
-int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr,
-                               int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
-int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr,
-                               int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
-                               LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar);

@@ -103,7 +103,3 @@ typedef struct _SYSTEM_INFO {
   WORD wProcessorLevel;
   WORD wProcessorRevision;
 } SYSTEM_INFO, *LPSYSTEM_INFO;
-
-BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
-int WINAPI GetSystemMetrics(int nIndex);
-ULONGLONG WINAPI VerSetConditionMask(ULONGLONG ConditionMask, DWORD TypeMask, BYTE Condition);
