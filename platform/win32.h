@@ -30,10 +30,7 @@
 #  include "platform/linux/kernel32.h"
 #  include "platform/linux/ws2_32.h"
 #  include "platform/linux/iphlpapi.h"
-#  include "platform/linux/version.h"
 #  include "platform/linux/advapi32.h"
-#  include "platform/linux/file_handles.h"
-#  include "platform/linux/kernel32_process.h"
 #  include "platform/linux/ole32.h"
 #  include "platform/linux/user32.h"
 // The operations themselves, declared from the lists of both system-call

@@ -1,24 +1,9 @@
-// Kernel32's view of the running process and its machine, for the build
-// without Windows: the command line, the computer's name and the clock.
+// The joining behind GetCommandLineW (kernel32_process.cpp), apart so that
+// tests can hand it any arguments.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "platform/linux/wintypes.h"
-
-#define MAX_COMPUTERNAME_LENGTH 15
-
-typedef struct _SYSTEMTIME {
-  WORD wYear;
-  WORD wMonth;
-  WORD wDayOfWeek;
-  WORD wDay;
-  WORD wHour;
-  WORD wMinute;
-  WORD wSecond;
-  WORD wMilliseconds;
-} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
 
 namespace tv {
 

@@ -42,18 +42,6 @@ BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation) {
   return FALSE;
 }
 
-int GetSystemMetrics(int nIndex) {
-  switch (nIndex) {
-    case SM_SERVERR2:
-      return 0;  // not Windows Server 2003 R2
-    case SM_CXICON:
-    case SM_CYICON:
-      return 32;  // the standard icon size, as at 96 DPI
-    default:
-      return 0;  // Windows' answer for an index it does not know
-  }
-}
-
 // Three bits per type, in the order of the type bits, hold its condition.
 ULONGLONG VerSetConditionMask(ULONGLONG ConditionMask, DWORD TypeMask, BYTE Condition) {
   if (TypeMask == 0 || Condition == 0) return ConditionMask;

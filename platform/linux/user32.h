@@ -285,14 +285,14 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 #define VK_F1 0x70
 #define VK_F4 0x73
 
-// GetSystemMetrics: the indexes the dialogs use. (The function itself is with
-// the version stand-ins, platform/linux/version.h.)
+// GetSystemMetrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_SERVERR2 89
 
 // LoadImageW.
 #define IMAGE_BITMAP 0
