@@ -32,6 +32,8 @@
 #  include "platform/linux/iphlpapi.h"
 #  include "platform/linux/advapi32.h"
 #  include "platform/linux/ole32.h"
+#  include "platform/linux/oleaut32.h"
+#  include "platform/linux/wmi.h"
 #  include "platform/linux/user32.h"
 // The operations themselves, declared from the lists of both system-call
 // tables (platform/linux/call_table.h).

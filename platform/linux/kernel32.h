@@ -158,3 +158,11 @@ typedef struct _SYSTEM_INFO {
   WORD wProcessorLevel;
   WORD wProcessorRevision;
 } SYSTEM_INFO, *LPSYSTEM_INFO;
+
+// ---------------------------------------------------------------------------
+// Code pages: the ANSI one and UTF-8 are both UTF-8 here (text_codec.h).
+#define CP_ACP 0
+#define CP_UTF8 65001
+typedef const WCHAR* LPCWCH;
+typedef const CHAR* LPCCH;
+typedef BOOL* LPBOOL;

@@ -1,28 +1,14 @@
-// COM without a class registry, and OLE Automation's strings, arrays and
-// variants for the few element types this program meets.
+// OLE Automation's strings, arrays and variants for the few element types
+// this program meets.
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/linux/syscalls.h"
-#include "platform/linux/text_codec.h"
-
-bool IsEqualGUID(REFIID a, REFIID b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
-const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const CLSID CLSID_WbemLocator = {0x4590F811, 0x1D3A, 0x11D0, {0x89, 0x1F, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
-const IID IID_IWbemLocator = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
-const IID IID_IWbemServices = {0x9556DC99, 0x828C, 0x11CF, {0xA3, 0x7E, 0x00, 0xAA, 0x00, 0x32, 0x40, 0xC7}};
-const IID IID_IEnumWbemClassObject = {0x027947E1, 0xD731, 0x11CE, {0xA3, 0x57, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
-const IID IID_IWbemClassObject = {0xDC12A681, 0x737F, 0x11CF, {0x88, 0x4D, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
 
 namespace tv {
 namespace standin {
 namespace {
-
-// COM's per-thread state: how often the thread joined, and in which model.
-thread_local unsigned t_comInitCount = 0;
-thread_local DWORD t_comModel = COINIT_MULTITHREADED;
 
 constexpr USHORT FADF_BSTR = 0x0100;
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
@@ -79,38 +65,6 @@ bool IsPlainType(VARTYPE vt) {
 }
 
 }  // namespace
-
-HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
-  if (pvReserved != nullptr) return E_INVALIDARG;
-  const DWORD model = dwCoInit & COINIT_APARTMENTTHREADED;
-  if (t_comInitCount > 0 && model != t_comModel) return RPC_E_CHANGED_MODE;
-  t_comModel = model;
-  return ++t_comInitCount == 1 ? S_OK : S_FALSE;
-}
-
-HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*,
-                             DWORD, DWORD, void*, DWORD, void*) {
-  return t_comInitCount > 0 ? S_OK : CO_E_NOTINITIALIZED;
-}
-
-HRESULT CoCreateInstance(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (t_comInitCount == 0) return CO_E_NOTINITIALIZED;
-  // No class is registered in this build, the WMI locator included.
-  return REGDB_E_CLASSNOTREG;
-}
-
-HRESULT CoSetProxyBlanket(IUnknown* pProxy, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
-                          RPC_AUTH_IDENTITY_HANDLE, DWORD) {
-  if (pProxy == nullptr) return E_INVALIDARG;
-  // Nothing here is a proxy, so nothing carries a security blanket.
-  return E_NOINTERFACE;
-}
-
-void CoUninitialize() {
-  if (t_comInitCount > 0) --t_comInitCount;
-}
 
 BSTR SysAllocString(const OLECHAR* psz) {
   if (psz == nullptr) return nullptr;
@@ -224,53 +178,6 @@ HRESULT VariantClear(VARIANTARG* pvarg) {
   }
   pvarg->vt = VT_EMPTY;
   return S_OK;
-}
-
-// Both code pages are UTF-8 here (see text_codec.h): a Windows whose ANSI
-// code page is 65001 behaves the same, down to refusing a default character
-// for a conversion into it.
-namespace {
-bool IsUtf8CodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
-}  // namespace
-
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
-  if (!IsUtf8CodePage(CodePage) || dwFlags != 0 || lpMultiByteStr == nullptr || cbMultiByte == 0 ||
-      cbMultiByte < -1 || cchWideChar < 0 || (cchWideChar > 0 && lpWideCharStr == nullptr)) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const size_t count = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1
-                                         : static_cast<size_t>(cbMultiByte);
-  const std::wstring wide = WideFromBytes(lpMultiByteStr, count);
-  if (cchWideChar == 0) return static_cast<int>(wide.size());
-  if (wide.size() > static_cast<size_t>(cchWideChar)) {
-    ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::wmemcpy(lpWideCharStr, wide.data(), wide.size());
-  return static_cast<int>(wide.size());
-}
-
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-  if (!IsUtf8CodePage(CodePage) || dwFlags != 0 || lpWideCharStr == nullptr || cchWideChar == 0 ||
-      cchWideChar < -1 || cbMultiByte < 0 || (cbMultiByte > 0 && lpMultiByteStr == nullptr) ||
-      lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const size_t count = cchWideChar == -1 ? std::wcslen(lpWideCharStr) + 1
-                                         : static_cast<size_t>(cchWideChar);
-  const std::string bytes = BytesFromWide(lpWideCharStr, count);
-  if (cbMultiByte == 0) return static_cast<int>(bytes.size());
-  if (bytes.size() > static_cast<size_t>(cbMultiByte)) {
-    ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(lpMultiByteStr, bytes.data(), bytes.size());
-  return static_cast<int>(bytes.size());
 }
 
 }  // namespace standin
