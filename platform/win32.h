@@ -34,7 +34,9 @@
 #  include "platform/linux/ole32.h"
 #  include "platform/linux/oleaut32.h"
 #  include "platform/linux/wmi.h"
+#  include "platform/linux/gdi32.h"
 #  include "platform/linux/user32.h"
+#  include "platform/linux/comctl32.h"
 // The operations themselves, declared from the lists of both system-call
 // tables (platform/linux/call_table.h).
 #  define TV_CALL_LIST "platform/linux/syscalls.inc"

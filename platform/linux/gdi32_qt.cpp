@@ -1,4 +1,4 @@
-// Fonts, device contexts and the arithmetic helper, for the build without
+// Fonts and the capabilities of device contexts, for the build without
 // Windows. A font handle holds its LOGFONTW; Qt draws it with the nearest
 // font it has.
 #include <QGuiApplication>
@@ -17,10 +17,6 @@ namespace {
 std::set<HFONT>& LiveFonts() {
   static std::set<HFONT>* fonts = new std::set<HFONT>;
   return *fonts;
-}
-std::set<HDC>& LiveDcs() {
-  static std::set<HDC>* dcs = new std::set<HDC>;
-  return *dcs;
 }
 
 // The dialog font of the templates names a Windows alias; Qt gets the
@@ -76,21 +72,8 @@ QString QtText(HWND hwnd, const std::wstring& text) {
 
 namespace standin {
 
-HDC GetDC(HWND hWnd) {
-  if (hWnd != nullptr && !user::IsLiveWindow(hWnd)) return nullptr;
-  HDC dc = new HDC__{hWnd};
-  user::LiveDcs().insert(dc);
-  return dc;
-}
-
-int ReleaseDC(HWND, HDC hDC) {
-  if (hDC == nullptr || user::LiveDcs().erase(hDC) == 0) return 0;
-  delete hDC;
-  return 1;
-}
-
 int GetDeviceCaps(HDC hdc, int index) {
-  if (hdc == nullptr || user::LiveDcs().count(hdc) == 0) return 0;
+  if (!user::IsLiveDc(hdc)) return 0;
   QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
   switch (index) {
     case LOGPIXELSX:
@@ -133,23 +116,6 @@ BOOL DeleteObject(HGDIOBJ ho) {
   return TRUE;
 }
 
-int MulDiv(int nNumber, int nNumerator, int nDenominator) {
-  if (nDenominator == 0) return -1;
-  long long product = static_cast<long long>(nNumber) * nNumerator;
-  long long quotient = product / nDenominator;
-  long long remainder = product % nDenominator;
-  // Rounded to the nearest integer, halves away from zero.
-  if (2 * std::llabs(remainder) >= std::llabs(static_cast<long long>(nDenominator))) {
-    quotient += ((product < 0) != (nDenominator < 0)) ? -1 : 1;
-  }
-  if (quotient > 0x7FFFFFFFLL || quotient < -0x7FFFFFFFLL - 1) return -1;
-  return static_cast<int>(quotient);
-}
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
-  // Qt's widgets need no registration; the size check is Windows'.
-  return picce != nullptr && picce->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
-}
 
 }  // namespace standin
 }  // namespace tv

@@ -1,4 +1,6 @@
-// Kernel32's conversions between UTF-16 and the code pages, without Windows.
+// Kernel32's conversions without Windows: text between UTF-16 and the code
+// pages, and MulDiv's scaling of integers.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -54,6 +56,19 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
   }
   std::memcpy(lpMultiByteStr, bytes.data(), bytes.size());
   return static_cast<int>(bytes.size());
+}
+
+int MulDiv(int nNumber, int nNumerator, int nDenominator) {
+  if (nDenominator == 0) return -1;
+  long long product = static_cast<long long>(nNumber) * nNumerator;
+  long long quotient = product / nDenominator;
+  long long remainder = product % nDenominator;
+  // Rounded to the nearest integer, halves away from zero.
+  if (2 * std::llabs(remainder) >= std::llabs(static_cast<long long>(nDenominator))) {
+    quotient += ((product < 0) != (nDenominator < 0)) ? -1 : 1;
+  }
+  if (quotient > 0x7FFFFFFFLL || quotient < -0x7FFFFFFFLL - 1) return -1;
+  return static_cast<int>(quotient);
 }
 
 }  // namespace standin

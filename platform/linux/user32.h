@@ -1,9 +1,10 @@
-// Window, drawing and common-control types of the build without Windows.
-// The operations themselves are stand-ins over Qt (platform/linux/user_*.cpp),
-// listed in their own system-call table (platform/linux/user_calls.h) so that
-// the logic libraries never need Qt.
+// User32's types and constants for the build without Windows: windows,
+// messages, dialogs, menus, icons and painting. The operations:
+// platform/linux/user32.inc (the one the program's logic calls) and
+// platform/linux/user32_qt.inc (the window operations, over Qt).
 #pragma once
 
+#include "platform/linux/gdi32.h"
 #include "platform/linux/wintypes.h"
 
 struct HWND__;
@@ -11,15 +12,8 @@ typedef HWND__* HWND;
 struct HICON__;
 typedef HICON__* HICON;
 typedef HICON HCURSOR;
-struct HFONT__;
-typedef HFONT__* HFONT;
-typedef void* HGDIOBJ;
-struct HDC__;
-typedef HDC__* HDC;
 struct HMENU__;
 typedef HMENU__* HMENU;
-struct HBRUSH__;
-typedef HBRUSH__* HBRUSH;
 
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
@@ -61,25 +55,6 @@ struct PAINTSTRUCT {
 };
 typedef PAINTSTRUCT* LPPAINTSTRUCT;
 
-#define LF_FACESIZE 32
-struct LOGFONTW {
-  LONG lfHeight;
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  WCHAR lfFaceName[LF_FACESIZE];
-};
-typedef LOGFONTW* LPLOGFONTW;
-
 struct HELPINFO {
   UINT cbSize;
   int iContextType;
@@ -89,12 +64,6 @@ struct HELPINFO {
   POINT MousePos;
 };
 typedef HELPINFO* LPHELPINFO;
-
-struct INITCOMMONCONTROLSEX {
-  DWORD dwSize;
-  DWORD dwICC;
-};
-typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
@@ -312,35 +281,6 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 #define MF_BYCOMMAND 0x00000000L
 #define MF_POPUP 0x00000010L
 #define MF_SEPARATOR 0x00000800L
-
-// GetDeviceCaps.
-#define HORZRES 8
-#define VERTRES 10
-#define LOGPIXELSX 88
-#define LOGPIXELSY 90
-
-// Fonts.
-#define FW_DONTCARE 0
-#define FW_NORMAL 400
-#define FW_BOLD 700
-#define DEFAULT_CHARSET 1
-#define DEFAULT_QUALITY 0
-#define DRAFT_QUALITY 1
-#define PROOF_QUALITY 2
-#define NONANTIALIASED_QUALITY 3
-#define ANTIALIASED_QUALITY 4
-#define CLEARTYPE_QUALITY 5
-
-// Common controls.
-#define ICC_LISTVIEW_CLASSES 0x00000001
-#define ICC_TREEVIEW_CLASSES 0x00000002
-#define ICC_BAR_CLASSES 0x00000004
-#define ICC_TAB_CLASSES 0x00000008
-#define ICC_UPDOWN_CLASS 0x00000010
-#define ICC_PROGRESS_CLASS 0x00000020
-#define ICC_HOTKEY_CLASS 0x00000040
-#define ICC_ANIMATE_CLASS 0x00000080
-#define ICC_WIN95_CLASSES 0x000000FF
 
 // Error codes of the window stand-ins.
 #define ERROR_INVALID_WINDOW_HANDLE 1400L

@@ -170,23 +170,5 @@ BOOL DestroyIcon(HICON hIcon) {
   return TRUE;
 }
 
-BOOL DrawIcon(HDC hDC, int, int, HICON hIcon) {
-  // Qt paints no minimised window; there is nothing to draw on.
-  return hDC != nullptr && user::IsLiveIcon(hIcon) ? TRUE : FALSE;
-}
-
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-  if (lpPaint == nullptr) return nullptr;
-  *lpPaint = PAINTSTRUCT{};
-  lpPaint->hdc = ::GetDC(hWnd);
-  if (lpPaint->hdc != nullptr) ::GetClientRect(hWnd, &lpPaint->rcPaint);
-  return lpPaint->hdc;
-}
-
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-  if (lpPaint != nullptr && lpPaint->hdc != nullptr) ::ReleaseDC(hWnd, lpPaint->hdc);
-  return TRUE;
-}
-
 }  // namespace standin
 }  // namespace tv

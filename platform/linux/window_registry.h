@@ -88,8 +88,11 @@ void PopMessageHook();
 BOOL RunMessageHook(MSG* msg);
 // Queues a message for the event loop; false without a QApplication.
 bool PostToQueue(const MSG& msg);
-// Icon and font handles that are alive (the GDI stand-ins own them).
+// Icon, font and device-context handles that are alive (the stand-ins that
+// hand them out own them: user32_resources_qt.cpp, gdi32_qt.cpp and
+// user32_paint_qt.cpp).
 bool IsLiveIcon(HICON icon);
 bool IsLiveFont(HFONT font);
+bool IsLiveDc(HDC dc);
 
 }  // namespace tv::user
