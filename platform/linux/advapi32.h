@@ -1,4 +1,5 @@
-// The registry through its 8-bit functions, for the build without Windows.
+// The registry's types and constants for the build without Windows (the
+// operations, its 8-bit functions: platform/linux/advapi32.inc).
 //
 // This build has no registry of its own: the only key is the predefined
 // HKEY_LOCAL_MACHINE, which holds no subkeys and no values, so opening any

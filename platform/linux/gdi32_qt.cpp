@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "platform/linux/user_calls.h"
 #include "platform/linux/window_registry.h"
@@ -13,11 +12,6 @@
 namespace tv {
 namespace user {
 namespace {
-
-std::set<HFONT>& LiveFonts() {
-  static std::set<HFONT>* fonts = new std::set<HFONT>;
-  return *fonts;
-}
 
 // The dialog font of the templates names a Windows alias; Qt gets the
 // system's plain sans-serif face for it.
@@ -28,8 +22,6 @@ bool IsShellDialogFace(const QString& face) {
 }
 
 }  // namespace
-
-bool IsLiveFont(HFONT font) { return font != nullptr && LiveFonts().count(font) != 0; }
 
 QFont QtFont(const LOGFONTW& lf) {
   QFont font;
@@ -73,7 +65,7 @@ QString QtText(HWND hwnd, const std::wstring& text) {
 namespace standin {
 
 int GetDeviceCaps(HDC hdc, int index) {
-  if (!user::IsLiveDc(hdc)) return 0;
+  if (!user::IsLive(hdc)) return 0;
   QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
   switch (index) {
     case LOGPIXELSX:
@@ -95,13 +87,13 @@ HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
     return nullptr;
   }
   HFONT font = new HFONT__{*lplf};
-  user::LiveFonts().insert(font);
+  user::LiveHandles<HFONT>().insert(font);
   return font;
 }
 
 int GetObjectW(HANDLE h, int c, LPVOID pv) {
   HFONT font = static_cast<HFONT>(h);
-  if (!user::IsLiveFont(font)) return 0;
+  if (!user::IsLive(font)) return 0;
   if (pv == nullptr) return static_cast<int>(sizeof(LOGFONTW));
   if (c < static_cast<int>(sizeof(LOGFONTW))) return 0;
   std::memcpy(pv, &font->logFont, sizeof(LOGFONTW));
@@ -110,8 +102,8 @@ int GetObjectW(HANDLE h, int c, LPVOID pv) {
 
 BOOL DeleteObject(HGDIOBJ ho) {
   HFONT font = static_cast<HFONT>(ho);
-  if (!user::IsLiveFont(font)) return FALSE;
-  user::LiveFonts().erase(font);
+  if (!user::IsLive(font)) return FALSE;
+  user::LiveHandles<HFONT>().erase(font);
   delete font;
   return TRUE;
 }

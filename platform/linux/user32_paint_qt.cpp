@@ -1,44 +1,28 @@
 // Device contexts and painting over Qt, for the build without Windows: a
 // device context stands for its window only, since Qt paints the widgets
 // itself.
-#include <set>
-
 #include "platform/linux/user_calls.h"
 #include "platform/linux/window_registry.h"
 
 namespace tv {
-namespace user {
-namespace {
-
-std::set<HDC>& LiveDcs() {
-  static std::set<HDC>* dcs = new std::set<HDC>;
-  return *dcs;
-}
-
-}  // namespace
-
-bool IsLiveDc(HDC dc) { return dc != nullptr && LiveDcs().count(dc) != 0; }
-
-}  // namespace user
-
 namespace standin {
 
 HDC GetDC(HWND hWnd) {
   if (hWnd != nullptr && !user::IsLiveWindow(hWnd)) return nullptr;
   HDC dc = new HDC__{hWnd};
-  user::LiveDcs().insert(dc);
+  user::LiveHandles<HDC>().insert(dc);
   return dc;
 }
 
 int ReleaseDC(HWND, HDC hDC) {
-  if (hDC == nullptr || user::LiveDcs().erase(hDC) == 0) return 0;
+  if (hDC == nullptr || user::LiveHandles<HDC>().erase(hDC) == 0) return 0;
   delete hDC;
   return 1;
 }
 
 BOOL DrawIcon(HDC hDC, int, int, HICON hIcon) {
   // Qt paints no minimised window; there is nothing to draw on.
-  return hDC != nullptr && user::IsLiveIcon(hIcon) ? TRUE : FALSE;
+  return hDC != nullptr && user::IsLive(hIcon) ? TRUE : FALSE;
 }
 
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {

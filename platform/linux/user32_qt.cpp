@@ -244,7 +244,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
       HFONT font = reinterpret_cast<HFONT>(wParam);
       hWnd->font = font;
-      if (user::IsLiveFont(font)) hWnd->widget->setFont(user::QtFont(font->logFont));
+      if (user::IsLive(font)) hWnd->widget->setFont(user::QtFont(font->logFont));
       if (LOWORD(lParam)) hWnd->widget->update();
       return 0;
     }
@@ -264,7 +264,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       if (label == nullptr || (hWnd->style & SS_TYPEMASK) != SS_ICON) return 0;
       HICON previous = hWnd->icon;
       hWnd->icon = reinterpret_cast<HICON>(wParam);
-      if (user::IsLiveIcon(hWnd->icon)) {
+      if (user::IsLive(hWnd->icon)) {
         QPixmap pixmap = user::PixmapOf(hWnd->icon);
         label->setPixmap(pixmap);
         // An icon static takes the size of its icon, as on Windows.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImage>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include "app/resource_tables.h"
@@ -17,11 +16,6 @@
 namespace tv {
 namespace user {
 namespace {
-
-std::set<HICON>& LiveIcons() {
-  static std::set<HICON>* icons = new std::set<HICON>;
-  return *icons;
-}
 
 // Shared icons, one per resource and size, alive for the whole process as
 // on Windows.
@@ -92,9 +86,7 @@ QPixmap ReadIcon(const QString& path, int cx, int cy) {
 
 }  // namespace
 
-bool IsLiveIcon(HICON icon) { return icon != nullptr && LiveIcons().count(icon) != 0; }
-
-QPixmap PixmapOf(HICON icon) { return IsLiveIcon(icon) ? icon->pixmap : QPixmap(); }
+QPixmap PixmapOf(HICON icon) { return IsLive(icon) ? icon->pixmap : QPixmap(); }
 
 }  // namespace user
 
@@ -150,7 +142,7 @@ HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT
     return nullptr;
   }
   HICON icon = new HICON__{pixmap, shared, id};
-  user::LiveIcons().insert(icon);
+  user::LiveHandles<HICON>().insert(icon);
   if (shared) user::SharedIcons()[key] = icon;
   return icon;
 }
@@ -161,11 +153,11 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
 
 BOOL DestroyIcon(HICON hIcon) {
   // A shared icon belongs to the system's cache, not to the caller: it stays.
-  if (!user::IsLiveIcon(hIcon) || hIcon->shared) {
+  if (!user::IsLive(hIcon) || hIcon->shared) {
     ::SetLastError(ERROR_INVALID_ICON_HANDLE);
     return FALSE;
   }
-  user::LiveIcons().erase(hIcon);
+  user::LiveHandles<HICON>().erase(hIcon);
   delete hIcon;
   return TRUE;
 }

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QVariant>
 #include <deque>
-#include <set>
 
 #include "platform/linux/window_registry.h"
 
@@ -11,11 +10,6 @@ namespace tv::user {
 namespace {
 
 constexpr char kHwndProperty[] = "tv_hwnd";
-
-std::set<HWND>& LiveWindows() {
-  static std::set<HWND>* windows = new std::set<HWND>;
-  return *windows;
-}
 
 struct Hook {
   MessageHook hook;
@@ -53,7 +47,7 @@ PostedMessageDispatcher* Dispatcher() {
 
 }  // namespace
 
-bool IsLiveWindow(HWND hwnd) { return hwnd != nullptr && LiveWindows().count(hwnd) != 0; }
+bool IsLiveWindow(HWND hwnd) { return IsLive(hwnd); }
 
 HWND CreateWindowRecord(WindowKind kind, QWidget* widget, HWND parent, int id, DWORD style) {
   HWND hwnd = new HWND__;
@@ -63,7 +57,7 @@ HWND CreateWindowRecord(WindowKind kind, QWidget* widget, HWND parent, int id, D
   hwnd->id = id;
   hwnd->style = style;
   widget->setProperty(kHwndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(hwnd)));
-  LiveWindows().insert(hwnd);
+  LiveHandles<HWND>().insert(hwnd);
   if (parent != nullptr) parent->children.push_back(hwnd);
   return hwnd;
 }
@@ -86,7 +80,7 @@ void DestroyWindowRecord(HWND hwnd) {
   }
   if (hwnd->widget) hwnd->widget->setProperty(kHwndProperty, QVariant());
   delete hwnd->systemMenu;
-  LiveWindows().erase(hwnd);
+  LiveHandles<HWND>().erase(hwnd);
   delete hwnd;
 }
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,11 +89,22 @@ void PopMessageHook();
 BOOL RunMessageHook(MSG* msg);
 // Queues a message for the event loop; false without a QApplication.
 bool PostToQueue(const MSG& msg);
-// Icon, font and device-context handles that are alive (the stand-ins that
-// hand them out own them: user32_resources_qt.cpp, gdi32_qt.cpp and
-// user32_paint_qt.cpp).
-bool IsLiveIcon(HICON icon);
-bool IsLiveFont(HFONT font);
-bool IsLiveDc(HDC dc);
+
+// The handles of one kind that are alive: the stand-in that hands them out
+// adds and removes each (windows here, icons in user32_resources_qt.cpp,
+// fonts in gdi32_qt.cpp, device contexts in user32_paint_qt.cpp), and every
+// stand-in asks before it uses one, so that a destroyed or made-up handle is
+// refused. Made once and never destroyed, so that no order of destruction at
+// exit matters.
+template <typename Handle>
+std::set<Handle>& LiveHandles() {
+  static auto* handles = new std::set<Handle>;
+  return *handles;
+}
+
+template <typename Handle>
+bool IsLive(Handle handle) {
+  return handle != nullptr && LiveHandles<Handle>().count(handle) != 0;
+}
 
 }  // namespace tv::user
