@@ -1,8 +1,9 @@
 // The window records behind HWND, HMENU, HICON, HFONT and HDC in the build
-// without Windows, shared by the window stand-ins (user32_qt.cpp) and the Qt
-// dialog backend (platform/afx/dialog_qt.cpp). A window is a Qt widget plus
-// what Windows keeps with a window: its control id, style, text, font, icons,
-// system menu and window procedure.
+// without Windows, and the handles of each kind that are alive, shared by the
+// window stand-ins (the *_qt.cpp files here) and the Qt dialog backend
+// (platform/afx/dialog_qt.cpp). A window is a Qt widget plus what Windows
+// keeps with a window: its control id, style, text, font, icons, system menu
+// and window procedure.
 #pragma once
 
 #include <QFont>
