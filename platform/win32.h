@@ -22,14 +22,20 @@
 #  endif
 #else
 #  include "platform/linux/wintypes.h"
-#  include "platform/linux/kernel.h"
-#  include "platform/linux/winsock.h"
+#  include "platform/linux/kernel32.h"
+#  include "platform/linux/ws2_32.h"
 #  include "platform/linux/iphlpapi.h"
-#  include "platform/linux/version.h"
-#  include "platform/linux/registry.h"
-#  include "platform/linux/files.h"
-#  include "platform/linux/file_handles.h"
-#  include "platform/linux/process.h"
-#  include "platform/linux/com.h"
-#  include "platform/linux/user.h"
+#  include "platform/linux/advapi32.h"
+#  include "platform/linux/ole32.h"
+#  include "platform/linux/oleaut32.h"
+#  include "platform/linux/wmi.h"
+#  include "platform/linux/gdi32.h"
+#  include "platform/linux/user32.h"
+#  include "platform/linux/comctl32.h"
+// The operations themselves, declared from the lists of both system-call
+// tables (platform/linux/call_table.h).
+#  define TV_CALL_LIST "platform/linux/syscalls.inc"
+#  include "platform/linux/call_table.h"
+#  define TV_CALL_LIST "platform/linux/user_calls.inc"
+#  include "platform/linux/call_table.h"
 #endif

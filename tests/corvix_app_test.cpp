@@ -19,7 +19,7 @@ int g_commonControlCalls = 0;
 BOOL RecordingInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
   ++g_commonControlCalls;
   g_commonControls = *controls;
-  return kDefaultUserCalls.InitCommonControlsEx(controls);
+  return kDefaultSystemCalls.InitCommonControlsEx(controls);
 }
 
 // What start-up showed: the modal windows it opened, in order.
@@ -65,8 +65,8 @@ class CorvixAppTest : public ::testing::Test {
   ScopedResolverFile resolvers_;
   // The command line, "tolvane" unless a test says otherwise.
   ScriptedSystem system_;
-  ScopedSystemCall<decltype(g_userCalls.InitCommonControlsEx)> commonControls_{
-      g_userCalls.InitCommonControlsEx, &RecordingInitCommonControlsEx};
+  ScopedSystemCall<decltype(g_systemCalls.InitCommonControlsEx)> commonControls_{
+      g_systemCalls.InitCommonControlsEx, &RecordingInitCommonControlsEx};
 };
 
 TEST_F(CorvixAppTest, TheApplicationObjectIsTheFrameworksOne) {

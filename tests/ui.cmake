@@ -23,7 +23,7 @@ tolvane_add_qt_gtest(corvix_dlg_test SOURCES corvix_dlg_test.cpp LIBS tolvane_ui
 tolvane_add_qt_gtest(about_dlg_test SOURCES about_dlg_test.cpp LIBS tolvane_ui tolvane_repair_double)
 tolvane_add_qt_gtest(corvix_app_test SOURCES ${TOLVANE_APP_SOURCES} corvix_app_test.cpp
                      LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double)
-tolvane_add_qt_gtest(user_qt_test SOURCES user_qt_test.cpp LIBS tolvane_afx)
+tolvane_add_qt_gtest(user32_qt_test SOURCES user32_qt_test.cpp LIBS tolvane_afx)
 
 # The process entry itself, whose main makes its own QApplication: the test
 # calls it under another name, with GoogleTest's plain main around it.

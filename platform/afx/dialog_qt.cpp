@@ -16,7 +16,7 @@
 
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 #include "resources/resource_tables.h"
 
 namespace {

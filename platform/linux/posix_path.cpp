@@ -4,8 +4,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/linux/kernel.h"
 #include "platform/linux/text_codec.h"
+#include "platform/win32.h"
 
 namespace tv {
 namespace {

@@ -1,25 +1,3 @@
+// The window table and the forwarders of its operations (call_table.h).
+#define TV_CALL_TABLE_DEFINITIONS
 #include "platform/linux/user_calls.h"
-
-namespace tv {
-
-namespace standin {
-#define TV_SYSCALL(ret, name, params, args) ret name params;
-#include "platform/linux/user.inc"
-#undef TV_SYSCALL
-}  // namespace standin
-
-#define TV_SYSCALL(ret, name, params, args) &standin::name,
-const UserCalls kDefaultUserCalls = {
-#include "platform/linux/user.inc"
-};
-UserCalls g_userCalls = {
-#include "platform/linux/user.inc"
-};
-#undef TV_SYSCALL
-
-}  // namespace tv
-
-#define TV_SYSCALL(ret, name, params, args) \
-  ret WINAPI name params { return ::tv::g_userCalls.name args; }
-#include "platform/linux/user.inc"
-#undef TV_SYSCALL

@@ -1,4 +1,4 @@
-// The system-call table of the window operations (platform/linux/user.inc),
+// The system-call table of the window operations (platform/linux/user_calls.inc),
 // kept apart from the main table (syscalls.h) because its stand-ins need Qt:
 // only the dialog framework and the programs and tests that show windows link
 // them. Same rules as the main table: the product fills each slot with
@@ -8,15 +8,8 @@
 
 #include "platform/win32.h"
 
-namespace tv {
-
-struct UserCalls {
-#define TV_SYSCALL(ret, name, params, args) ret (*name) params;
-#include "platform/linux/user.inc"
-#undef TV_SYSCALL
-};
-
-extern UserCalls g_userCalls;
-extern const UserCalls kDefaultUserCalls;
-
-}  // namespace tv
+#define TV_CALL_LIST "platform/linux/user_calls.inc"
+#define TV_CALL_TABLE UserCalls
+#define TV_CALL_TABLE_LIVE g_userCalls
+#define TV_CALL_TABLE_DEFAULTS kDefaultUserCalls
+#include "platform/linux/call_table.h"

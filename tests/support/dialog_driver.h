@@ -18,7 +18,7 @@
 #include "platform/afx/afx.h"
 #include "platform/linux/syscalls.h"
 #include "platform/linux/user_calls.h"
-#include "platform/linux/user_window.h"
+#include "platform/linux/window_registry.h"
 
 namespace tv::test {
 

@@ -1,0 +1,264 @@
+// Files by handle over POSIX file descriptors, with paths in the Windows
+// shape described in posix_path.h.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/linux/posix_path.h"
+#include "platform/linux/syscalls.h"
+#include "platform/linux/text_codec.h"
+
+namespace tv {
+namespace standin {
+namespace {
+
+struct FileHandle {
+  int fd;
+  bool writes;  // opened with a right to write
+};
+
+// Every handle from a create that has not been closed yet: a closed or made-up
+// handle is refused instead of reaching a descriptor that may since belong to
+// something else.
+std::set<HANDLE>& LiveHandles() {
+  static auto* handles = new std::set<HANDLE>;
+  return *handles;
+}
+
+// The file of a live handle, or null with ERROR_INVALID_HANDLE set.
+FileHandle* FileOf(HANDLE handle) {
+  if (LiveHandles().count(handle) == 0) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return static_cast<FileHandle*>(handle);
+}
+
+// The open(2) flags for a request, or -1 for what this stand-in does not
+// provide. Append-only access is O_APPEND: every write goes to the end, as
+// Windows does for a handle with FILE_APPEND_DATA alone.
+int OpenFlags(DWORD access, LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flagsAndAttributes,
+              HANDLE templateFile) {
+  constexpr DWORD kKnownAccess = GENERIC_READ | GENERIC_WRITE | FILE_APPEND_DATA;
+  constexpr DWORD kKnownFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  if (access == 0 || (access & ~kKnownAccess) != 0 || (flagsAndAttributes & ~kKnownFlags) != 0 ||
+      security != nullptr || templateFile != nullptr || disposition < CREATE_NEW ||
+      disposition > TRUNCATE_EXISTING) {
+    return -1;
+  }
+  // Windows truncates only through a handle that may write the whole file.
+  if (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0) return -1;
+  const bool read = (access & GENERIC_READ) != 0;
+  const bool write = (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
+  int flags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_CLOEXEC;
+  if ((access & FILE_APPEND_DATA) != 0 && (access & GENERIC_WRITE) == 0) flags |= O_APPEND;
+  // O_EXCL never follows a link, dangling or not; O_NOFOLLOW keeps every
+  // other disposition from following one either.
+  if ((flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0) flags |= O_NOFOLLOW;
+  return flags;
+}
+
+// Opens, creating when the disposition says so; *existed tells whether the
+// file was there before. -1 with errno set on failure. A new file may be
+// written by its owner only.
+int OpenWithDisposition(const std::string& path, int flags, DWORD disposition, bool* existed) {
+  constexpr mode_t kMode = 0644;
+  *existed = false;
+  switch (disposition) {
+    case CREATE_NEW:
+      return open(path.c_str(), flags | O_CREAT | O_EXCL, kMode);
+    case OPEN_EXISTING:
+      *existed = true;
+      return open(path.c_str(), flags);
+    case TRUNCATE_EXISTING:
+      *existed = true;
+      return open(path.c_str(), flags | O_TRUNC);
+    default: {
+      const int truncate = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
+      // Twice at most: a file made by someone else between the two calls is
+      // then opened as an existing one.
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = open(path.c_str(), flags | truncate);
+        if (fd >= 0 || errno != ENOENT) {
+          *existed = fd >= 0;
+          return fd;
+        }
+        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, kMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+      }
+      return -1;
+    }
+  }
+}
+
+// The create of both widths: the request checked, then the path, then the
+// file opened as the disposition says.
+template <typename Char>
+HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+              DWORD flagsAndAttributes, HANDLE templateFile) {
+  const int flags = OpenFlags(access, security, disposition, flagsAndAttributes, templateFile);
+  if (flags < 0) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string posix;
+  if (!ToPosixPath(name, &posix)) return INVALID_HANDLE_VALUE;
+  bool existed = false;
+  const int fd = OpenWithDisposition(posix, flags, disposition, &existed);
+  if (fd < 0) {
+    FailWithErrno();
+    return INVALID_HANDLE_VALUE;
+  }
+  // A folder opens only with backup semantics on Windows, which this
+  // program never asks for.
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(fd);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE handle = new FileHandle{fd, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0};
+  LiveHandles().insert(handle);
+  const bool reportsExisting = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
+  ::SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+}  // namespace
+
+// POSIX has no share modes: whatever the caller lets others do, they can.
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
+  return Create(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,
+                hTemplateFile);
+}
+
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
+  return Create(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,
+                hTemplateFile);
+}
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPOVERLAPPED lpOverlapped) {
+  // Without an OVERLAPPED the count is the only word on how much was written:
+  // Windows requires it.
+  if (lpNumberOfBytesWritten == nullptr || lpOverlapped != nullptr ||
+      (lpBuffer == nullptr && nNumberOfBytesToWrite != 0)) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *lpNumberOfBytesWritten = 0;
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (!file->writes) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  const char* bytes = static_cast<const char*>(lpBuffer);
+  DWORD done = 0;
+  while (done < nNumberOfBytesToWrite) {
+    const ssize_t written = write(file->fd, bytes + done, nNumberOfBytesToWrite - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      // A write that makes no progress is a full disk.
+      if (written == 0) errno = ENOSPC;
+      *lpNumberOfBytesWritten = done;
+      return FailWithErrno();
+    }
+    done += static_cast<DWORD>(written);
+  }
+  *lpNumberOfBytesWritten = done;
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE hFile) {
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  return fsync(file->fd) == 0 ? TRUE : FailWithErrno();
+}
+
+BOOL CloseHandle(HANDLE hObject) {
+  const FileHandle* file = FileOf(hObject);
+  if (file == nullptr) return FALSE;
+  const int fd = file->fd;
+  LiveHandles().erase(hObject);
+  delete file;
+  // The descriptor is gone whatever close reports, as the handle is on Windows.
+  return close(fd) == 0 ? TRUE : FailWithErrno();
+}
+
+DWORD GetFileAttributesW(LPCWSTR lpFileName) {
+  std::string posix;
+  if (!ToPosixPath(lpFileName, &posix)) return INVALID_FILE_ATTRIBUTES;
+  struct stat status;
+  if (stat(posix.c_str(), &status) != 0) {
+    FailWithErrno();
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart) {
+  if (lpFileName == nullptr || *lpFileName == L'\0') {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::wstring path(lpFileName);
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  // The root of this system is drive Z:, as in GetModuleFileNameA; a path
+  // on another drive is kept as it is, since it is already complete.
+  std::wstring drive = L"Z:";
+  if (path.size() >= 2 && path[1] == L':') {
+    drive = path.substr(0, 2);
+    path.erase(0, 2);
+  }
+  if (path.empty() || path[0] != L'\\') {
+    char directory[4096];
+    if (getcwd(directory, sizeof directory) == nullptr) {
+      FailWithErrno();
+      return 0;
+    }
+    std::wstring current = WideFromBytes(directory);
+    for (wchar_t& c : current) {
+      if (c == L'/') c = L'\\';
+    }
+    path = current + (current.back() == L'\\' ? L"" : L"\\") + path;
+  }
+  // "." and ".." and doubled separators go, as Windows makes them go; a
+  // trailing separator stays.
+  std::vector<std::wstring> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find(L'\\', start), path.size());
+    const std::wstring part = path.substr(start, end - start);
+    if (part == L"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != L".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::wstring full = drive;
+  for (const std::wstring& part : parts) full += L"\\" + part;
+  const bool trailing = path.back() == L'\\' || parts.empty();
+  if (trailing) full += L"\\";
+  if (nBufferLength <= full.size() || lpBuffer == nullptr) return static_cast<DWORD>(full.size() + 1);
+  std::wmemcpy(lpBuffer, full.c_str(), full.size() + 1);
+  if (lpFilePart != nullptr) *lpFilePart = trailing ? nullptr : lpBuffer + full.size() - parts.back().size();
+  return static_cast<DWORD>(full.size());
+}
+
+}  // namespace standin
+}  // namespace tv

@@ -1,0 +1,351 @@
+// Files by handle, a path's attributes and its full form, in the build
+// without Windows: one open behind both widths, with every disposition,
+// writes that are whole or fail, and handles that are live until closed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/linux/syscalls.h"
+#include "support/row_name.h"
+#include "support/temp_directory.h"
+
+namespace tv::test {
+namespace {
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+HANDLE OpenToAppend(const std::string& path) {
+  return CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool Write(HANDLE file, const std::string& text) {
+  DWORD written = 0;
+  return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != FALSE &&
+         written == text.size();
+}
+
+std::string Windows(const TempDirectory& dir, const std::string& name) {
+  return dir.WindowsPath() + "\\" + name;
+}
+
+HANDLE CreateNew(const std::string& path) {
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+class FileHandlesTest : public ::testing::Test {
+ protected:
+  TempDirectory dir;
+};
+
+TEST_F(FileHandlesTest, OpenAlwaysCreatesAMissingFileAndKeepsAnExistingOne) {
+  const std::string path = dir.File("run.log");
+  HANDLE created = OpenToAppend(path);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(Write(created, "first\n"));
+  EXPECT_TRUE(CloseHandle(created));
+
+  HANDLE opened = OpenToAppend(path);
+  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(Write(opened, "second\n"));
+  EXPECT_TRUE(CloseHandle(opened));
+  EXPECT_EQ(ReadWholeFile(path), "first\nsecond\n");
+}
+
+TEST_F(FileHandlesTest, AppendOnlyHandlesWriteAtTheEndWhoeverWroteLast) {
+  const std::string path = dir.File("shared.log");
+  WriteWholeFile(path, "kept\n");
+  HANDLE one = OpenToAppend(path);
+  HANDLE two = OpenToAppend(path);
+  ASSERT_NE(one, INVALID_HANDLE_VALUE);
+  ASSERT_NE(two, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(Write(one, "a\n"));
+  EXPECT_TRUE(Write(two, "b\n"));
+  EXPECT_TRUE(Write(one, "c\n"));
+  EXPECT_TRUE(CloseHandle(one));
+  EXPECT_TRUE(CloseHandle(two));
+  EXPECT_EQ(ReadWholeFile(path), "kept\na\nb\nc\n");
+}
+
+TEST_F(FileHandlesTest, AFolderOrAMissingFolderDoesNotOpen) {
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(OpenToAppend(dir.path()), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  // POSIX opens a folder to read; Windows only with backup semantics.
+  EXPECT_EQ(CreateFileW(Wide(dir.path()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenToAppend(dir.File("missing/run.log")), INVALID_HANDLE_VALUE);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_FALSE(FileExists(dir.File("missing")));
+}
+
+TEST_F(FileHandlesTest, AHandleClosesOnceAndWritesOnlyWhileOpen) {
+  HANDLE file = OpenToAppend(dir.File("once.log"));
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_FALSE(CloseHandle(file));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(Write(file, "late\n"));
+  EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+}
+
+TEST_F(FileHandlesTest, WideNamesAreUtf8OnDisk) {
+  const std::wstring name = Wide(dir.path()) + L"/caf\u00E9.log";
+  HANDLE file = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_TRUE(FileExists(dir.File("caf\xC3\xA9.log")));
+}
+
+TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
+  TempDirectory dir;
+  // Whatever the process's mask lets through.
+  const mode_t mask = umask(0);
+  HANDLE file = CreateNew(Windows(dir, "new.txt"));
+  umask(mask);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_NE(file, nullptr);
+  DWORD written = 7;
+
+  EXPECT_TRUE(WriteFile(file, "line\r\n", 6, &written, nullptr));
+  EXPECT_EQ(written, 6u);
+  EXPECT_TRUE(WriteFile(file, "", 0, &written, nullptr));
+  EXPECT_EQ(written, 0u);
+  EXPECT_TRUE(FlushFileBuffers(file));
+  EXPECT_TRUE(CloseHandle(file));
+
+  EXPECT_EQ(ReadWholeFile(dir.File("new.txt")), "line\r\n");
+  struct stat status;
+  ASSERT_EQ(stat(dir.File("new.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0022, 0u) << "nobody else may write the file";
+}
+
+TEST(CreateFileA, RefusesWhatTheStandInDoesNotProvide) {
+  TempDirectory dir;
+  const std::string path = Windows(dir, "x");
+  // FILE_FLAG_WRITE_THROUGH, which nothing here honours.
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x80000000UL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  // DELETE, a right the stand-in cannot grant.
+  EXPECT_EQ(CreateFileA(path.c_str(), 0x00010000UL, 0, nullptr, CREATE_NEW, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, 6 /* no disposition */, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  // Windows truncates only through a handle that may write.
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(FileExists(dir.File("x")));
+}
+
+TEST(FileHandles, WhatIsNoOpenHandleIsRefused) {
+  DWORD written = 9;
+  EXPECT_FALSE(WriteFile(INVALID_HANDLE_VALUE, "x", 1, &written, nullptr));
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(WriteFile(nullptr, "x", 1, &written, nullptr));
+  EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+  EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+  EXPECT_FALSE(CloseHandle(nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(WriteFile, WantsTheCountWithoutOverlappedAndReportsAFullDisk) {
+  TempDirectory dir;
+  HANDLE file = CreateNew(Windows(dir, "count.txt"));
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(WriteFile(file, "x", 1, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_EQ(ReadWholeFile(dir.File("count.txt")), "");
+
+  HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(full, INVALID_HANDLE_VALUE);
+  DWORD written = 9;
+  EXPECT_FALSE(WriteFile(full, "x", 1, &written, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(written, 0u);
+  EXPECT_TRUE(CloseHandle(full));
+}
+
+// What each disposition does with a missing and with an existing file, for
+// both widths: the handle, the last error, and the file after "new" was
+// written through the handle (null: no file).
+struct DispositionRow {
+  const char* name;
+  DWORD access;
+  DWORD disposition;
+  bool exists;
+  bool opens;
+  DWORD error;
+  const char* after;
+};
+void PrintTo(const DispositionRow& row, std::ostream* os) { *os << row.name; }
+
+const DispositionRow kDispositions[] = {
+    {.name = "CreateNewMissing", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "CreateNewExisting", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = true,
+     .opens = false, .error = ERROR_FILE_EXISTS, .after = "old!!"},
+    {.name = "CreateAlwaysMissing", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "CreateAlwaysExisting", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = true,
+     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new"},
+    {.name = "OpenExistingMissing", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = false,
+     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
+    {.name = "OpenExistingExisting", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new!!"},
+    {.name = "OpenAlwaysMissing", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "OpenAlwaysExisting", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = true,
+     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new!!"},
+    {.name = "TruncateExistingMissing", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = false,
+     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
+    {.name = "TruncateExistingExisting", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
+    {.name = "AppendToExisting", .access = FILE_APPEND_DATA, .disposition = OPEN_EXISTING, .exists = true,
+     .opens = true, .error = ERROR_SUCCESS, .after = "old!!new"},
+    // As on Windows, a file created for reading only is made, and refuses
+    // the write.
+    {.name = "ReadOnlyCreateNew", .access = GENERIC_READ, .disposition = CREATE_NEW, .exists = false,
+     .opens = true, .error = ERROR_SUCCESS, .after = ""},
+};
+
+class DispositionRows : public ::testing::TestWithParam<DispositionRow> {};
+
+TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
+  const DispositionRow& row = GetParam();
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "CreateFileW" : "CreateFileA");
+    TempDirectory dir;
+    if (row.exists) WriteWholeFile(dir.File("f"), "old!!");
+    const std::string path = Windows(dir, "f");
+    HANDLE file = wide ? CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr)
+                       : CreateFileA(path.c_str(), row.access, 0, nullptr, row.disposition,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(GetLastError(), row.error);
+    ASSERT_EQ(file != INVALID_HANDLE_VALUE, row.opens);
+    if (row.opens) {
+      const bool writes = (row.access & GENERIC_READ) == 0;
+      EXPECT_EQ(Write(file, "new"), writes);
+      if (!writes) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      }
+      EXPECT_TRUE(CloseHandle(file));
+    }
+    if (row.after == nullptr) {
+      EXPECT_FALSE(FileExists(dir.File("f")));
+    } else {
+      EXPECT_EQ(ReadWholeFile(dir.File("f")), row.after);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispositions, DispositionRows, ::testing::ValuesIn(kDispositions),
+                         RowName());
+
+TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
+  TempDirectory dir;
+  WriteWholeFile(dir.File("victim"), "kept");
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("link").c_str()), 0);
+  const std::wstring link = Wide(dir.File("link"));
+  for (const DWORD disposition : {OPEN_EXISTING, OPEN_ALWAYS, CREATE_ALWAYS, TRUNCATE_EXISTING}) {
+    EXPECT_EQ(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+              INVALID_HANDLE_VALUE)
+        << "disposition " << disposition;
+  }
+  EXPECT_EQ(ReadWholeFile(dir.File("victim")), "kept");
+
+  HANDLE followed = CreateFileW(link.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(followed, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(Write(followed, "+"));
+  EXPECT_TRUE(CloseHandle(followed));
+  EXPECT_EQ(ReadWholeFile(dir.File("victim")), "kept+");
+}
+
+TEST_F(FileHandlesTest, WidePathsAreRefusedAsEightBitOnesCountingCharacters) {
+  EXPECT_EQ(GetFileAttributesW(nullptr), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetFileAttributesW(L""), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  const std::wstring tooLong = Wide(dir.WindowsPath()) + L"\\" + std::wstring(MAX_PATH, L'x');
+  EXPECT_EQ(CreateFileW(tooLong.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  // Fewer than MAX_PATH characters, though more than MAX_PATH bytes on disk.
+  const std::wstring accents(100, L'\u00E9');
+  const std::wstring missing = Wide(dir.WindowsPath()) + L"\\" + accents + L"\\" + accents;
+  ASSERT_LT(missing.size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(FileHandlesTest, AttributesTellAFolderFromAFileAndFromNothing) {
+  WriteWholeFile(dir.File("plain.txt"), "x");
+  EXPECT_EQ(GetFileAttributesW(Wide(dir.path()).c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(GetFileAttributesW(Wide(dir.WindowsPath()).c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  const DWORD plain = GetFileAttributesW(Wide(dir.File("plain.txt")).c_str());
+  EXPECT_NE(plain, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(plain & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(GetFileAttributesW(Wide(dir.File("missing")).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"C:\\Windows"), INVALID_FILE_ATTRIBUTES) << "no drive but Z:";
+}
+
+struct FullPathRow {
+  const char* name;
+  const wchar_t* path;
+  const wchar_t* full;  // with "$" for the current directory's Windows form
+};
+
+const FullPathRow kFullPaths[] = {
+    {"LinuxPath", L"/srv/backups", L"Z:\\srv\\backups"},
+    {"DriveZ", L"Z:\\srv\\backups\\", L"Z:\\srv\\backups\\"},
+    {"OtherDrive", L"C:\\Backups", L"C:\\Backups"},
+    {"DotAndDotDot", L"/srv/./a/../backups", L"Z:\\srv\\backups"},
+    {"DoubleSlash", L"/srv//backups", L"Z:\\srv\\backups"},
+    {"Relative", L"backups", L"$\\backups"},
+    {"CurrentDirectory", L".", L"$"},
+    {"Root", L"/", L"Z:\\"},
+};
+
+class FullPathRows : public ::testing::TestWithParam<FullPathRow> {};
+
+TEST_P(FullPathRows, CompletesAndTidiesThePath) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  std::wstring here = L"Z:" + Wide(cwd);
+  for (wchar_t& c : here) {
+    if (c == L'/') c = L'\\';
+  }
+  std::wstring want = GetParam().full;
+  if (want[0] == L'$') want = here + want.substr(1);
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetFullPathNameW(GetParam().path, MAX_PATH, buffer, nullptr);
+  EXPECT_EQ(std::wstring(buffer, length), want);
+  EXPECT_EQ(GetFullPathNameW(GetParam().path, length, buffer, nullptr), length + 1)
+      << "without room for the terminator it tells the size needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FullPathRows, ::testing::ValuesIn(kFullPaths), RowName());
+
+}  // namespace
+}  // namespace tv::test
