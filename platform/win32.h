@@ -5,6 +5,9 @@
 // logic is written once, exactly as it runs on Windows.
 #pragma once
 
+// The order of these includes matters (winsock2.h before windows.h; our
+// basic types before the declarations that use them).
+// clang-format off
 #ifdef _WIN32
 #  include <winsock2.h>
 #  include <windows.h>
@@ -39,3 +42,4 @@
 #  define TV_CALL_LIST "platform/linux/user_calls.inc"
 #  include "platform/linux/call_table.h"
 #endif
+// clang-format on

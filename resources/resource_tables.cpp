@@ -27,6 +27,8 @@ constexpr StringEntry kStrings[] = {
 #undef TV_STRING
 };
 
+// Each macro below expands into one row of the table around it.
+// clang-format off
 // First pass: one control array per template.
 #define TV_DIALOG(id, x, y, cx, cy, style, exStyle, caption) constexpr DialogControl kControls_##id[] = {
 #define TV_CONTROL(id, cls, text, x, y, cx, cy, style) {id, cls, TV_WIDE(text), 0, x, y, cx, cy, style, 0},
@@ -52,6 +54,8 @@ constexpr DialogTemplate kDialogs[] = {
 #undef TV_ICON_CONTROL
 #undef TV_DIALOG_END
 };
+
+// clang-format on
 
 constexpr IconFile kIcons[] = {
 #define TV_ICON(id, file) {id, file},

@@ -46,6 +46,8 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// Each entry macro is laid out as the table row it makes.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                        \
  protected:                                          \
   static const AFX_MSGMAP* GetThisMessageMap();      \
@@ -112,6 +114,8 @@ struct AFX_MSGMAP {
   {WM_HELPINFO, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT { \
      return AFX_TARGET(t)->OnHelpInfo(reinterpret_cast<HELPINFO*>(l)); \
    }},
+
+// clang-format on
 
 class CCmdTarget {
  public:
