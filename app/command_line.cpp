@@ -56,11 +56,11 @@ struct SwitchName {
 };
 
 constexpr SwitchName kWindowsSwitches[] = {
-    {L"check", Switch::kCheck}, {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
+    {L"check", Switch::kCheck},   {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
     {L"backup", Switch::kBackup}, {L"?", Switch::kUsage},
 };
 constexpr SwitchName kLinuxSwitches[] = {
-    {L"check", Switch::kCheck}, {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
+    {L"check", Switch::kCheck},   {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
     {L"backup", Switch::kBackup}, {L"help", Switch::kUsage},
 };
 
@@ -165,12 +165,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
       return UsageError(name + (id == Switch::kLog ? L" needs a file" : L" needs a folder"));
     }
     switch (id) {
-      case Switch::kCheck:
-        parsed.request.action = ScriptAction::kCheck;
-        break;
-      case Switch::kRepair:
-        parsed.request.action = ScriptAction::kRepair;
-        break;
+      case Switch::kCheck: parsed.request.action = ScriptAction::kCheck; break;
+      case Switch::kRepair: parsed.request.action = ScriptAction::kRepair; break;
       case Switch::kLog:
         parsed.request.hasLog = true;
         parsed.request.logPath = value;
@@ -179,8 +175,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
         parsed.request.hasBackup = true;
         parsed.request.backupFolder = value;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   const auto was = [&seen](Switch id) { return seen[static_cast<int>(id)]; };

@@ -54,8 +54,7 @@ bool StartFromCommandLine(int* exitCode) {
   if (!arguments.empty()) arguments.erase(arguments.begin());
   const ParsedCommandLine command = ParseCommandLine(arguments, kScriptConventions.syntax);
   switch (command.kind) {
-    case CommandLineKind::kDialog:
-      return false;
+    case CommandLineKind::kDialog: return false;
     case CommandLineKind::kUsage:
       ShowUsage();
       *exitCode = 0;
@@ -64,8 +63,7 @@ bool StartFromCommandLine(int* exitCode) {
       Say(stderr, "tolvane: " + NarrowText(CP_UTF8, command.error));
       *exitCode = kScriptConventions.usageErrorExit;
       return true;
-    case CommandLineKind::kScript:
-      break;
+    case CommandLineKind::kScript: break;
   }
   const ScriptRunResult result = RunScript(command.request);
   Say(stdout, result.summary);

@@ -10,28 +10,21 @@ ScriptOutcome DecideOutcome(Verdict verdict, RepairResult repair, bool rebootReq
     case RepairResult::kFailed:
       // Nothing lost, but the rogue resolvers are still there.
       return ScriptOutcome{"failed", kExitAffected};
-    case RepairResult::kNotRun:
-      break;
+    case RepairResult::kNotRun: break;
   }
   switch (verdict) {
-    case Verdict::kClean:
-      return ScriptOutcome{"none", kExitClean};
-    case Verdict::kAffected:
-      return ScriptOutcome{"none", kExitAffected};
-    case Verdict::kUnreadable:
-      break;
+    case Verdict::kClean: return ScriptOutcome{"none", kExitClean};
+    case Verdict::kAffected: return ScriptOutcome{"none", kExitAffected};
+    case Verdict::kUnreadable: break;
   }
   return ScriptOutcome{"none", kExitUnreadable};
 }
 
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
-    case Verdict::kClean:
-      return "clean";
-    case Verdict::kAffected:
-      return "affected";
-    case Verdict::kUnreadable:
-      break;
+    case Verdict::kClean: return "clean";
+    case Verdict::kAffected: return "affected";
+    case Verdict::kUnreadable: break;
   }
   return "unreadable";
 }

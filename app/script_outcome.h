@@ -7,7 +7,7 @@ namespace tv {
 enum class Verdict { kClean, kAffected, kUnreadable };
 
 enum class RepairResult {
-  kNotRun,     // a check, or a repair with nothing (or nothing readable) to repair
+  kNotRun,  // a check, or a repair with nothing (or nothing readable) to repair
   kSucceeded,
   kFailed,
 };

@@ -35,13 +35,11 @@ std::string SummaryOf(const RunRecord& record) {
     return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
   }
   switch (record.verdict) {
-    case Verdict::kAffected:
-      return "affected: " + Rogue(record.rogue, "");
+    case Verdict::kAffected: return "affected: " + Rogue(record.rogue, "");
     case Verdict::kClean:
       if (record.resolvers.empty()) return "clean: no DNS resolver is configured";
       return "clean: no rogue resolver among " + Joined(record.resolvers);
-    case Verdict::kUnreadable:
-      break;
+    case Verdict::kUnreadable: break;
   }
   return "unreadable: the configured DNS resolvers could not be read";
 }

@@ -67,8 +67,8 @@ void BackupWalk(benchmark::State& state, int fix) {
 
     // A walk that did something else than it should is no figure.
     const int changed = fix == 1 ? static_cast<int>(rogue) : 0;
-    if (result != 1 || outcome.changedValues != changed || registry.OpenKeys() != 0 ||
-        !registry.problems.empty() || access(written.c_str(), F_OK) != 0) {
+    if (result != 1 || outcome.changedValues != changed || registry.OpenKeys() != 0 || !registry.problems.empty() ||
+        access(written.c_str(), F_OK) != 0) {
       state.SkipWithError("the walk did not back up (and rewrite) every interface");
       break;
     }

@@ -36,8 +36,9 @@ bool MakeScratchFolder() {
 
 void RemoveScratchFolder() {
   if (g_folder.empty()) return;
-  nftw(g_folder.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); },
-       16, FTW_DEPTH | FTW_PHYS);
+  nftw(
+      g_folder.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); }, 16,
+      FTW_DEPTH | FTW_PHYS);
   g_folder.clear();
 }
 

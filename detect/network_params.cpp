@@ -14,8 +14,7 @@ typedef DWORD(WINAPI* GetNetworkParamsFn)(PFIXED_INFO, PULONG);
 int WithNetworkParams(NetworkParamsUse use, void* context) {
   ScopedLibrary iphlpapi(LoadSystemLibrary(L"Iphlpapi.dll"));
   if (!iphlpapi) return 0;
-  const auto getNetworkParams =
-      ProcAddressAs<GetNetworkParamsFn>(GetProcAddress(iphlpapi.get(), "GetNetworkParams"));
+  const auto getNetworkParams = ProcAddressAs<GetNetworkParamsFn>(GetProcAddress(iphlpapi.get(), "GetNetworkParams"));
   if (getNetworkParams == nullptr) return 0;
 
   ULONG size = 0;

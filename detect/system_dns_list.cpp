@@ -16,8 +16,8 @@ void ListServers(const FIXED_INFO& info, void* context) {
     const bool rogue = IsRogueDnsServer(&found, address) == 1 && found == 1;
     // The system ends the text within its 16 bytes; the copy holds to them.
     const void* end = std::memchr(address, '\0', sizeof server->IpAddress.String);
-    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - address)
-                                         : sizeof server->IpAddress.String;
+    const size_t length =
+        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - address) : sizeof server->IpAddress.String;
     servers->push_back(ConfiguredDnsServer{std::string(address, length), rogue});
   }
 }

@@ -8,11 +8,11 @@
 // library even where libstdc++ switches the standard names to MinGW's
 // printf family. It returns -1 when the text is longer than the count, and
 // the count itself, without a NUL, when the text is exactly that long.
-#  define TV_VSNPRINTF _vsnprintf
+#define TV_VSNPRINTF _vsnprintf
 #else
 // It returns the length the whole text would have, or a negative value when
 // a wide character has no form in the locale's character set.
-#  define TV_VSNPRINTF vsnprintf
+#define TV_VSNPRINTF vsnprintf
 #endif
 
 int FormatText(char* buffer, size_t capacity, const char* format, ...) {

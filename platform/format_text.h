@@ -12,9 +12,9 @@
 #include <stddef.h>
 
 #ifdef _WIN32
-#  define TV_FORMAT_TEXT_CHECK __attribute__((format(ms_printf, 3, 4)))
+#define TV_FORMAT_TEXT_CHECK __attribute__((format(ms_printf, 3, 4)))
 #else
-#  define TV_FORMAT_TEXT_CHECK __attribute__((format(printf, 3, 4)))
+#define TV_FORMAT_TEXT_CHECK __attribute__((format(printf, 3, 4)))
 #endif
 
 // Writes the text and its terminating NUL into buffer, which holds capacity

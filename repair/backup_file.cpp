@@ -14,8 +14,7 @@ constexpr size_t kNumberRoom = 5;
 
 bool WriteWhole(HANDLE hFile, const char* bytes, size_t count) {
   DWORD written = 0;
-  return WriteFile(hFile, bytes, static_cast<DWORD>(count), &written, nullptr) &&
-         written == count;
+  return WriteFile(hFile, bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
 }
 
 // Moves whatever holds the path to its first free numbered name, written to
@@ -30,8 +29,7 @@ bool MoveAside(const char* path, char* movedTo) {
 
   for (unsigned long number = 1; number <= kLastNumber; ++number) {
     char numbered[kBackupPathCapacity];
-    if (FormatText(numbered, sizeof numbered, "%.*s.%lu%s", stemLength, path, number,
-                   extension) < 0) {
+    if (FormatText(numbered, sizeof numbered, "%.*s.%lu%s", stemLength, path, number, extension) < 0) {
       return false;
     }
     if (MoveFileA(path, numbered)) {

@@ -86,9 +86,7 @@ bool HasControlCharacter(const char* text) {
   return false;
 }
 
-bool IsStringType(DWORD type) {
-  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 // A REG_SZ of text without control characters and ending in its one NUL: the
 // only value that a quoted row gives back byte for byte. (Wine and Windows
@@ -119,8 +117,7 @@ bool NamesNoServer(const RegistryValue& value) {
 // read only the address before it and never see the next one. A NUL ends one
 // string of a multi-string, or hides text after it, which is tested as well.
 bool IsSeparator(char c) {
-  return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\0';
+  return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0';
 }
 
 // Whether any address of a string value is rogue: every string of a
@@ -160,10 +157,10 @@ struct PlannedRewrite {
 struct Walk {
   HANDLE hFile;
   int fix;
-  bool written = true;      // every row so far is in the file
+  bool written = true;  // every row so far is in the file
   bool everyValueRead = true;
   bool everyValueRecorded = true;
-  bool rogueLeft = false;   // a rogue resolver that no rewrite will replace
+  bool rogueLeft = false;  // a rogue resolver that no rewrite will replace
   PlannedRewrite* plan = nullptr;
   PlannedRewrite** planEnd = &plan;
 };
@@ -189,8 +186,7 @@ bool WriteRows(HANDLE hFile, const char* name, const RegistryValue& value) {
   // value as the start of an escape, so both are escaped to survive an
   // import; at worst every byte of the text doubles.
   const size_t textLength = value.size - 1;
-  char* row = static_cast<char*>(
-      std::malloc((sizeof kValueRowStart - 1) + 2 * textLength + sizeof kValueRowEnd));
+  char* row = static_cast<char*>(std::malloc((sizeof kValueRowStart - 1) + 2 * textLength + sizeof kValueRowEnd));
   if (row == nullptr) return false;
   char* out = row;
   std::memcpy(out, kValueRowStart, sizeof kValueRowStart - 1);
@@ -255,12 +251,10 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const char* name) {
 bool WriteReplacement(HKEY hInterface) {
   char replacement[MAX_PATH];
   std::memset(replacement, 0, sizeof replacement);
-  if (FormatText(replacement, sizeof replacement, "%S,%S", ReplacementDnsServers[0],
-                 ReplacementDnsServers[1]) < 0) {
+  if (FormatText(replacement, sizeof replacement, "%S,%S", ReplacementDnsServers[0], ReplacementDnsServers[1]) < 0) {
     return false;
   }
-  return RegSetValueExA(hInterface, kNameServer, 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(replacement),
+  return RegSetValueExA(hInterface, kNameServer, 0, REG_SZ, reinterpret_cast<const BYTE*>(replacement),
                         static_cast<DWORD>(std::strlen(replacement) + 1)) == ERROR_SUCCESS;
 }
 
@@ -300,8 +294,7 @@ int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcom
   if (path == nullptr) return 0;
 
   HKEY hInterfaces = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, &hInterfaces) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, &hInterfaces) != ERROR_SUCCESS) {
     return 0;
   }
   Walk walk;
@@ -313,21 +306,18 @@ int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcom
     return 0;
   }
   char header[sizeof kHeader + 2];
-  walk.written = FormatText(header, sizeof header, "%s\r\n", kHeader) >= 0 &&
-                 AppendLineToFile(walk.hFile, header) == 1;
+  walk.written = FormatText(header, sizeof header, "%s\r\n", kHeader) >= 0 && AppendLineToFile(walk.hFile, header) == 1;
 
   bool walked = true;
   for (DWORD index = 0; walk.written; ++index) {
     char name[kNameCapacity];
     DWORD nameLength = kNameCapacity;
     std::memset(name, 0, sizeof name);
-    const LONG status =
-        RegEnumKeyExA(hInterfaces, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
+    const LONG status = RegEnumKeyExA(hInterfaces, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
     name[kNameCapacity - 1] = '\0';
     HKEY hInterface = nullptr;
-    if (status != ERROR_SUCCESS ||
-        RegOpenKeyExA(hInterfaces, name, 0, KEY_ALL_ACCESS, &hInterface) != ERROR_SUCCESS) {
+    if (status != ERROR_SUCCESS || RegOpenKeyExA(hInterfaces, name, 0, KEY_ALL_ACCESS, &hInterface) != ERROR_SUCCESS) {
       walked = false;
       break;
     }

@@ -61,8 +61,8 @@ bool RunQuery(WmiPass& pass) {
     SysFreeString(bstrLanguage);
     return false;
   }
-  const HRESULT hr = pass.pServices->ExecQuery(bstrLanguage, bstrQuery, WBEM_FLAG_FORWARD_ONLY,
-                                               nullptr, &pass.pEnumerator);
+  const HRESULT hr =
+      pass.pServices->ExecQuery(bstrLanguage, bstrQuery, WBEM_FLAG_FORWARD_ONLY, nullptr, &pass.pEnumerator);
   SysFreeString(bstrQuery);
   SysFreeString(bstrLanguage);
   return Obtained(hr, pass.pEnumerator);
@@ -70,8 +70,8 @@ bool RunQuery(WmiPass& pass) {
 
 // Everything up to the first adapter; what was obtained is in the pass.
 bool SetUpPass(WmiPass& pass) {
-  if (FAILED(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
-                                  RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr))) {
+  if (FAILED(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
+                                  nullptr, EOAC_NONE, nullptr))) {
     return false;
   }
   HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
@@ -81,14 +81,12 @@ bool SetUpPass(WmiPass& pass) {
   // ConnectServer takes a BSTR, so the namespace is made one for the call.
   BSTR bstrNamespace = SysAllocString(kNamespace);
   if (bstrNamespace == nullptr) return false;
-  hr = pass.pLocator->ConnectServer(bstrNamespace, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                                    &pass.pServices);
+  hr = pass.pLocator->ConnectServer(bstrNamespace, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &pass.pServices);
   SysFreeString(bstrNamespace);
   if (!Obtained(hr, pass.pServices)) return false;
 
-  if (FAILED(CoSetProxyBlanket(pass.pServices, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr,
-                               RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
-                               EOAC_NONE))) {
+  if (FAILED(CoSetProxyBlanket(pass.pServices, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                               RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
     return false;
   }
   if (!RunQuery(pass)) return false;
@@ -123,8 +121,7 @@ bool ExamineServerList(SAFEARRAY* psa, bool* pRogue) {
   for (long long i = 0; i < count; ++i) {
     if (pElements[i] == nullptr) continue;
     char address[MAX_PATH];
-    if (WideCharToMultiByte(CP_ACP, 0, pElements[i], -1, address, MAX_PATH, nullptr, nullptr) ==
-        0) {
+    if (WideCharToMultiByte(CP_ACP, 0, pElements[i], -1, address, MAX_PATH, nullptr, nullptr) == 0) {
       continue;
     }
     int found = 0;
@@ -157,8 +154,8 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
   VARIANT vPath;
   VariantInit(&vPath);
   BSTR bstrPath = nullptr;
-  if (SUCCEEDED(pAdapter->Get(kRelativePath, 0, &vPath, nullptr, nullptr)) &&
-      vPath.vt == VT_BSTR && vPath.bstrVal != nullptr) {
+  if (SUCCEEDED(pAdapter->Get(kRelativePath, 0, &vPath, nullptr, nullptr)) && vPath.vt == VT_BSTR &&
+      vPath.bstrVal != nullptr) {
     bstrPath = SysAllocString(vPath.bstrVal);
   }
   VariantClear(&vPath);
@@ -174,8 +171,8 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
   if (Obtained(pass.pClass->GetMethod(kMethod, 0, &pInSignature, nullptr), pInSignature) &&
       Obtained(pInSignature->SpawnInstance(0, &pInParams), pInParams) &&
       SUCCEEDED(pInParams->Put(kServerList, 0, &pass.vReplacement, 0))) {
-    const HRESULT hr = pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr,
-                                                  pInParams, &pOutParams, nullptr);
+    const HRESULT hr =
+        pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr, pInParams, &pOutParams, nullptr);
     outcome = Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
   }
   pAdapter->Release();

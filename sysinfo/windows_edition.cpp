@@ -37,14 +37,10 @@ bool IsServerProductType(BYTE productType) {
 int Windows9xEdition(const OSVERSIONINFOEXW& version) {
   if (version.dwMajorVersion != 4) return 0;
   switch (version.dwMinorVersion) {
-    case 0:
-      return 50023;
-    case 10:
-      return 50024;
-    case 90:
-      return 50025;
-    default:
-      return 0;
+    case 0: return 50023;
+    case 10: return 50024;
+    case 90: return 50025;
+    default: return 0;
   }
 }
 
@@ -63,8 +59,7 @@ int Windows6Edition(const OSVERSIONINFOEXW& version, bool native64, const SYSTEM
       if (workstation) return record64 ? 50026 : 50001;
       return record64 ? 50029 : 50002;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -95,8 +90,7 @@ int Windows52Edition(const OSVERSIONINFOEXW& version, WORD architecture) {
 
 int Windows5Edition(const OSVERSIONINFOEXW& version, WORD architecture) {
   switch (version.dwMinorVersion) {
-    case 2:
-      return Windows52Edition(version, architecture);
+    case 2: return Windows52Edition(version, architecture);
     case 1:
       if (version.wProductType == VER_NT_WORKSTATION && architecture == PROCESSOR_ARCHITECTURE_AMD64) return 50013;
       return (version.wSuiteMask & VER_SUITE_PERSONAL) != 0 ? 50015 : 50016;
@@ -108,8 +102,7 @@ int Windows5Edition(const OSVERSIONINFOEXW& version, WORD architecture) {
         return 50028;
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -118,20 +111,16 @@ int WindowsNtEdition(const OSVERSIONINFOEXW& version, bool native64) {
   if (!ReadNativeSystemInfo(&native)) return 0;
 
   switch (version.dwMajorVersion) {
-    case 6:
-      return Windows6Edition(version, native64, native);
-    case 5:
-      return Windows5Edition(version, native.wProcessorArchitecture);
+    case 6: return Windows6Edition(version, native64, native);
+    case 5: return Windows5Edition(version, native.wProcessorArchitecture);
     case 4:
       if (version.dwMinorVersion != 0) return 0;
       if (IsServerProductType(version.wProductType)) {
         return (version.wSuiteMask & VER_SUITE_ENTERPRISE) != 0 ? 50021 : 50022;
       }
       return 50020;
-    case 3:
-      return version.dwMinorVersion == 51 ? 50027 : 0;
-    default:
-      return 0;
+    case 3: return version.dwMinorVersion == 51 ? 50027 : 0;
+    default: return 0;
   }
 }
 
@@ -157,12 +146,9 @@ int GetWindowsEditionCode() {
   const bool native64 = IsNative64BitSystem();
 
   switch (version.dwPlatformId) {
-    case VER_PLATFORM_WIN32_WINDOWS:
-      return Windows9xEdition(version);
-    case VER_PLATFORM_WIN32_NT:
-      return WindowsNtEdition(version, native64);
-    default:
-      return 0;
+    case VER_PLATFORM_WIN32_WINDOWS: return Windows9xEdition(version);
+    case VER_PLATFORM_WIN32_NT: return WindowsNtEdition(version, native64);
+    default: return 0;
   }
 }
 
@@ -175,8 +161,7 @@ bool IsWindowsXpOrLater(unsigned char* pFlag) {
   if (pFlag == nullptr) return false;
   const HMODULE kernel32 = GetModuleHandleW(L"Kernel32.dll");
   if (kernel32 == nullptr) return false;
-  const auto verifyVersionInfo =
-      ProcAddressAs<VerifyVersionInfoWFn>(GetProcAddress(kernel32, "VerifyVersionInfoW"));
+  const auto verifyVersionInfo = ProcAddressAs<VerifyVersionInfoWFn>(GetProcAddress(kernel32, "VerifyVersionInfoW"));
   if (verifyVersionInfo == nullptr) return false;
 
   // 64-bit Windows began with 5.2, so there XP means 5.2.

@@ -91,14 +91,13 @@ TEST_P(BackupNameTest, PutsTheHolderAsideWritesItsOwnFileAndPutsItBack) {
   EXPECT_EQ(change.created, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holders, BackupNameTest,
-    ::testing::Values(HolderCase{"Nothing", Holder::Nothing}, HolderCase{"File", Holder::File},
-                      HolderCase{"Directory", Holder::Directory},
-                      HolderCase{"DanglingLink", Holder::DanglingLink},
-                      HolderCase{"LiveLink", Holder::LiveLink},
-                      HolderCase{"HardLink", Holder::HardLink}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Holders, BackupNameTest,
+                         ::testing::Values(HolderCase{"Nothing", Holder::Nothing}, HolderCase{"File", Holder::File},
+                                           HolderCase{"Directory", Holder::Directory},
+                                           HolderCase{"DanglingLink", Holder::DanglingLink},
+                                           HolderCase{"LiveLink", Holder::LiveLink},
+                                           HolderCase{"HardLink", Holder::HardLink}),
+                         RowName());
 
 struct CreateCall {
   std::string path;
@@ -107,10 +106,9 @@ struct CreateCall {
 };
 std::vector<CreateCall> g_creates;
 std::string g_plantBeforeCreate;  // a link to plant at the name just before the create
-HANDLE WINAPI RecordCreate(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                           DWORD disposition, DWORD flags, HANDLE templateFile) {
-  g_creates.push_back({path, access, share, disposition, flags, security != nullptr,
-                       templateFile != nullptr});
+HANDLE WINAPI RecordCreate(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                           DWORD flags, HANDLE templateFile) {
+  g_creates.push_back({path, access, share, disposition, flags, security != nullptr, templateFile != nullptr});
   if (!g_plantBeforeCreate.empty()) {
     std::string posix = std::string(path).substr(2);
     for (char& c : posix) {
@@ -118,8 +116,7 @@ HANDLE WINAPI RecordCreate(LPCSTR path, DWORD access, DWORD share, LPSECURITY_AT
     }
     if (symlink(g_plantBeforeCreate.c_str(), posix.c_str()) != 0) return INVALID_HANDLE_VALUE;
   }
-  return kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition, flags,
-                                         templateFile);
+  return kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition, flags, templateFile);
 }
 
 TEST(CreateBackupFile, CreatesExclusivelyWithoutFollowingALinkSharedForReadingOnly) {
@@ -179,11 +176,10 @@ TEST(CreateBackupFile, TakesTheFirstFreeNumberAfterTheTakenOnes) {
 
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CloseBackupFile(file), 1);
-  EXPECT_EQ(FolderContents(dir.path()),
-            (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"},
-                                                {"dnsbckup.1.bak", "file:first\r\n"},
-                                                {"dnsbckup.2.bak", "dir"},
-                                                {"dnsbckup.3.bak", "file:third\r\n"}}));
+  EXPECT_EQ(FolderContents(dir.path()), (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"},
+                                                                            {"dnsbckup.1.bak", "file:first\r\n"},
+                                                                            {"dnsbckup.2.bak", "dir"},
+                                                                            {"dnsbckup.3.bak", "file:third\r\n"}}));
 }
 
 TEST(CreateBackupFile, APathWithoutRoomForItsNumberedNamesIsNotTouched) {
@@ -232,8 +228,8 @@ TEST_P(BackupWriteTest, ReportsEveryByteNotWrittenAndClosesTheHandleAnyway) {
 
   EXPECT_EQ(files.OpenHandles(), 0);
   const std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
-  EXPECT_THAT(files.log, ElementsAre("move " + path + " " + dir.WindowsPath() + "\\dnsbckup.1.bak",
-                                     "create " + path, "flush", "close"));
+  EXPECT_THAT(files.log, ElementsAre("move " + path + " " + dir.WindowsPath() + "\\dnsbckup.1.bak", "create " + path,
+                                     "flush", "close"));
   if (c.appended == 1) {
     EXPECT_EQ(ReadWholeFile(dir.File("dnsbckup.bak")), "a row of text\r\n");
   }
@@ -241,14 +237,14 @@ TEST_P(BackupWriteTest, ReportsEveryByteNotWrittenAndClosesTheHandleAnyway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BackupWriteTest,
-    ::testing::Values(
-        WriteCase{.name = "AllWell", .appended = 1, .closed = 1},
-        WriteCase{.name = "TextFails", .failingWrite = 1, .appended = 0, .closed = 1},
-        WriteCase{.name = "TextShort", .failingWrite = 1, .shortWrite = true, .appended = 0, .closed = 1},
-        WriteCase{.name = "LineEndFails", .failingWrite = 2, .appended = 0, .closed = 1},
-        WriteCase{.name = "LineEndShort", .failingWrite = 2, .shortWrite = true, .appended = 0, .closed = 1},
-        WriteCase{.name = "FlushFails", .flushFails = true, .appended = 1, .closed = 0},
-        WriteCase{.name = "CloseFails", .closeFails = true, .appended = 1, .closed = 0}),
+    ::testing::Values(WriteCase{.name = "AllWell", .appended = 1, .closed = 1},
+                      WriteCase{.name = "TextFails", .failingWrite = 1, .appended = 0, .closed = 1},
+                      WriteCase{.name = "TextShort", .failingWrite = 1, .shortWrite = true, .appended = 0, .closed = 1},
+                      WriteCase{.name = "LineEndFails", .failingWrite = 2, .appended = 0, .closed = 1},
+                      WriteCase{
+                          .name = "LineEndShort", .failingWrite = 2, .shortWrite = true, .appended = 0, .closed = 1},
+                      WriteCase{.name = "FlushFails", .flushFails = true, .appended = 1, .closed = 0},
+                      WriteCase{.name = "CloseFails", .closeFails = true, .appended = 1, .closed = 0}),
     RowName());
 
 TEST(AppendLineToFile, NullTextWritesNothing) {
@@ -269,9 +265,9 @@ TEST(UndoBackupFolderChange, PutsTheEarlierRecordBackWhenTheNewFileCannotGo) {
 
   UndoBackupFolderChange(&change);
 
-  EXPECT_EQ(FolderContents(dir.path()),
-            (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"},
-                                                {"dnsbckup.1.bak", "file:an earlier record\r\n"}}))
+  EXPECT_EQ(
+      FolderContents(dir.path()),
+      (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"}, {"dnsbckup.1.bak", "file:an earlier record\r\n"}}))
       << "the move back replaces nothing; the record stays under its number";
 }
 

@@ -65,8 +65,8 @@ class CorvixAppTest : public ::testing::Test {
   ScopedResolverFile resolvers_;
   // The command line, "tolvane" unless a test says otherwise.
   ScriptedSystem system_;
-  ScopedSystemCall<decltype(g_systemCalls.InitCommonControlsEx)> commonControls_{
-      g_systemCalls.InitCommonControlsEx, &RecordingInitCommonControlsEx};
+  ScopedSystemCall<decltype(g_systemCalls.InitCommonControlsEx)> commonControls_{g_systemCalls.InitCommonControlsEx,
+                                                                                 &RecordingInitCommonControlsEx};
 };
 
 TEST_F(CorvixAppTest, TheApplicationObjectIsTheFrameworksOne) {

@@ -25,8 +25,8 @@ BOOL CountingDestroyIcon(HICON icon) {
 }
 
 HICON SharedIcon(UINT id, int size) {
-  return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size,
-                                         LR_SHARED));
+  return static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 HICON StatusIconOf(const CDialog& dialog) {
@@ -498,8 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"Tab_Space_Cancels", View::kAffected, {kTab, kSpace}, IDCANCEL, 0},
                       TypedCase{"Tab_Tab_Space_WrapsToRepair", View::kAffected, {kTab, kTab, kSpace}, kStillOpen, 1},
                       TypedCase{"ShiftTab_Space_WrapsToCancel", View::kAffected, {kBackTab, kSpace}, IDCANCEL, 0},
-                      TypedCase{"Tab_Space_NotAffected_SkipsHiddenCancel", View::kNotAffected, {kTab, kSpace}, IDOK,
-                                0},
+                      TypedCase{"Tab_Space_NotAffected_SkipsHiddenCancel", View::kNotAffected, {kTab, kSpace}, IDOK, 0},
                       TypedCase{"Tab_Space_Repaired_SkipsHiddenCancel", View::kRepaired, {kTab, kSpace}, IDOK, 0}),
     RowName());
 

@@ -31,9 +31,17 @@ TEST(DialogViewsTest, RepairedViewAddsTheRebootNoteOnWindows2000Only) {
   const struct {
     int edition;
     UINT appended;
-  } cases[] = {{50017, IDS_REBOOT_NOTE}, {50018, IDS_REBOOT_NOTE}, {50019, IDS_REBOOT_NOTE},
-               {50028, IDS_REBOOT_NOTE}, {0, 0},    {50001, 0}, {50016, 0}, {50020, 0}, {50027, 0},
-               {50029, 0},   {50037, 0}};
+  } cases[] = {{50017, IDS_REBOOT_NOTE},
+               {50018, IDS_REBOOT_NOTE},
+               {50019, IDS_REBOOT_NOTE},
+               {50028, IDS_REBOOT_NOTE},
+               {0, 0},
+               {50001, 0},
+               {50016, 0},
+               {50020, 0},
+               {50027, 0},
+               {50029, 0},
+               {50037, 0}};
   for (const auto& c : cases) {
     const MainView view = RepairedView(c.edition);
     EXPECT_EQ(view.appendedTextId, c.appended) << c.edition;
@@ -61,15 +69,33 @@ TEST(DialogViewsTest, CompactLayoutShrinksAndCentresWithIntegerHalves) {
     RECT button;
     CompactLayout expected;
   } cases[] = {
-      {"EvenWidths", {100, 200, 510, 480}, {123, 240, 198, 263},
-       {.dialogWidth = 410, .dialogHeight = 230, .buttonX = 205 - 37, .buttonY = 190, .buttonWidth = 75,
+      {"EvenWidths",
+       {100, 200, 510, 480},
+       {123, 240, 198, 263},
+       {.dialogWidth = 410,
+        .dialogHeight = 230,
+        .buttonX = 205 - 37,
+        .buttonY = 190,
+        .buttonWidth = 75,
         .buttonHeight = 23}},
       // An odd window width and an odd button width: each half rounds down.
-      {"OddWidths", {0, 0, 411, 300}, {120, 250, 195, 273},
-       {.dialogWidth = 411, .dialogHeight = 250, .buttonX = 205 - 37, .buttonY = 200, .buttonWidth = 75,
+      {"OddWidths",
+       {0, 0, 411, 300},
+       {120, 250, 195, 273},
+       {.dialogWidth = 411,
+        .dialogHeight = 250,
+        .buttonX = 205 - 37,
+        .buttonY = 200,
+        .buttonWidth = 75,
         .buttonHeight = 23}},
-      {"WindowLeftOfTheScreen", {-20, 5, 388, 270}, {10, 210, 86, 232},
-       {.dialogWidth = 408, .dialogHeight = 215, .buttonX = 204 - 38, .buttonY = 160, .buttonWidth = 76,
+      {"WindowLeftOfTheScreen",
+       {-20, 5, 388, 270},
+       {10, 210, 86, 232},
+       {.dialogWidth = 408,
+        .dialogHeight = 215,
+        .buttonX = 204 - 38,
+        .buttonY = 160,
+        .buttonWidth = 76,
         .buttonHeight = 22}},
   };
   for (const auto& c : cases) {

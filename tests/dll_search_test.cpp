@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kernel32, RestrictDllSearchRows,
     ::testing::Values(
         RestrictRow{"Windows8OrKB2533623", {}, {"SetDefaultDllDirectories(0x800)"}, true},
-        RestrictRow{"XpSp1ToSevenWithoutTheUpdate", {.hasSetDefaultDllDirectories = false},
-                    {"SetDllDirectoryW(\"\")"}, false},
+        RestrictRow{
+            "XpSp1ToSevenWithoutTheUpdate", {.hasSetDefaultDllDirectories = false}, {"SetDllDirectoryW(\"\")"}, false},
         // A refusal leaves the standard search in place: the fallback still
         // takes the current directory out of it.
         RestrictRow{"SetDefaultDllDirectoriesRefuses",
@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 HMODULE NoKernel32(LPCWSTR name) {
-  return name != nullptr && std::wstring(name) == L"kernel32.dll" ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);
+  return name != nullptr && std::wstring(name) == L"kernel32.dll" ? nullptr
+                                                                  : kDefaultSystemCalls.GetModuleHandleW(name);
 }
 
 TEST(RestrictDllSearch, DoesNothingWithoutKernel32) {

@@ -29,9 +29,7 @@ constexpr wchar_t kPrintableWide[] =
 constexpr char kPrintable[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
-inline int Header(char* b, size_t n) {
-  return FormatText(b, n, "%s\r\n", "Windows Registry Editor Version 5.00");
-}
+inline int Header(char* b, size_t n) { return FormatText(b, n, "%s\r\n", "Windows Registry Editor Version 5.00"); }
 inline int Section(char* b, size_t n) { return FormatText(b, n, "[%s%s]", kSectionPrefix, "{2B1F}"); }
 inline int Replacement(char* b, size_t n) { return FormatText(b, n, "%S,%S", L"8.8.8.8", L"8.8.4.4"); }
 inline int PrintableWide(char* b, size_t n) { return FormatText(b, n, "%S", kPrintableWide); }

@@ -43,10 +43,9 @@ struct ExpectedImage {
 };
 
 // Every depth from fewest colours up, each from the largest size down.
-constexpr ExpectedImage kExpectedImages[15] = {
-    {256, 4}, {48, 4}, {32, 4}, {24, 4}, {16, 4},       //
-    {256, 8}, {48, 8}, {32, 8}, {24, 8}, {16, 8},       //
-    {256, 32}, {48, 32}, {32, 32}, {24, 32}, {16, 32}};
+constexpr ExpectedImage kExpectedImages[15] = {{256, 4},  {48, 4},  {32, 4},  {24, 4},  {16, 4},  //
+                                               {256, 8},  {48, 8},  {32, 8},  {24, 8},  {16, 8},  //
+                                               {256, 32}, {48, 32}, {32, 32}, {24, 32}, {16, 32}};
 
 size_t Stride(int width, int bits) { return static_cast<size_t>((width * bits + 31) / 32) * 4; }
 
@@ -94,17 +93,15 @@ TEST_P(IcoFileTest, DirectoryListsTheShippedImagesInOrder) {
       EXPECT_EQ(Le16(ico, offset + 14), static_cast<uint32_t>(want.depth));
       EXPECT_EQ(Le32(ico, offset + 16), 0u) << "uncompressed";
       const size_t palette = want.depth == 32 ? 0 : (size_t{1} << want.depth) * 4;
-      EXPECT_EQ(bytes, 40 + palette + Stride(want.size, want.depth) * want.size +
-                           Stride(want.size, 1) * want.size);
+      EXPECT_EQ(bytes, 40 + palette + Stride(want.size, want.depth) * want.size + Stride(want.size, 1) * want.size);
     }
   }
   EXPECT_EQ(expectedOffset, ico.size()) << "nothing after the last image";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedIcons, IcoFileTest, ::testing::ValuesIn(kIconFiles),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(ShippedIcons, IcoFileTest, ::testing::ValuesIn(kIconFiles), [](const auto& info) {
+  std::string name = info.param.file;
+  return name.substr(0, name.find('.'));
+});
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 HANDLE OpenToAppend(const std::string& path) {
-  return CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool Write(HANDLE file, const std::string& text) {
@@ -29,9 +29,7 @@ bool Write(HANDLE file, const std::string& text) {
          written == text.size();
 }
 
-std::string Windows(const TempDirectory& dir, const std::string& name) {
-  return dir.WindowsPath() + "\\" + name;
-}
+std::string Windows(const TempDirectory& dir, const std::string& name) { return dir.WindowsPath() + "\\" + name; }
 
 HANDLE CreateNew(const std::string& path) {
   return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -138,18 +136,15 @@ TEST(CreateFileA, RefusesWhatTheStandInDoesNotProvide) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   // DELETE, a right the stand-in cannot grant.
-  EXPECT_EQ(CreateFileA(path.c_str(), 0x00010000UL, 0, nullptr, CREATE_NEW, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(path.c_str(), 0x00010000UL, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, 6 /* no disposition */, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   // Windows truncates only through a handle that may write.
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(FileExists(dir.File("x")));
 }
@@ -199,32 +194,92 @@ struct DispositionRow {
 void PrintTo(const DispositionRow& row, std::ostream* os) { *os << row.name; }
 
 const DispositionRow kDispositions[] = {
-    {.name = "CreateNewMissing", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = false,
-     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
-    {.name = "CreateNewExisting", .access = GENERIC_WRITE, .disposition = CREATE_NEW, .exists = true,
-     .opens = false, .error = ERROR_FILE_EXISTS, .after = "old!!"},
-    {.name = "CreateAlwaysMissing", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = false,
-     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
-    {.name = "CreateAlwaysExisting", .access = GENERIC_WRITE, .disposition = CREATE_ALWAYS, .exists = true,
-     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new"},
-    {.name = "OpenExistingMissing", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = false,
-     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
-    {.name = "OpenExistingExisting", .access = GENERIC_WRITE, .disposition = OPEN_EXISTING, .exists = true,
-     .opens = true, .error = ERROR_SUCCESS, .after = "new!!"},
-    {.name = "OpenAlwaysMissing", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = false,
-     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
-    {.name = "OpenAlwaysExisting", .access = GENERIC_WRITE, .disposition = OPEN_ALWAYS, .exists = true,
-     .opens = true, .error = ERROR_ALREADY_EXISTS, .after = "new!!"},
-    {.name = "TruncateExistingMissing", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = false,
-     .opens = false, .error = ERROR_FILE_NOT_FOUND, .after = nullptr},
-    {.name = "TruncateExistingExisting", .access = GENERIC_WRITE, .disposition = TRUNCATE_EXISTING, .exists = true,
-     .opens = true, .error = ERROR_SUCCESS, .after = "new"},
-    {.name = "AppendToExisting", .access = FILE_APPEND_DATA, .disposition = OPEN_EXISTING, .exists = true,
-     .opens = true, .error = ERROR_SUCCESS, .after = "old!!new"},
+    {.name = "CreateNewMissing",
+     .access = GENERIC_WRITE,
+     .disposition = CREATE_NEW,
+     .exists = false,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "new"},
+    {.name = "CreateNewExisting",
+     .access = GENERIC_WRITE,
+     .disposition = CREATE_NEW,
+     .exists = true,
+     .opens = false,
+     .error = ERROR_FILE_EXISTS,
+     .after = "old!!"},
+    {.name = "CreateAlwaysMissing",
+     .access = GENERIC_WRITE,
+     .disposition = CREATE_ALWAYS,
+     .exists = false,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "new"},
+    {.name = "CreateAlwaysExisting",
+     .access = GENERIC_WRITE,
+     .disposition = CREATE_ALWAYS,
+     .exists = true,
+     .opens = true,
+     .error = ERROR_ALREADY_EXISTS,
+     .after = "new"},
+    {.name = "OpenExistingMissing",
+     .access = GENERIC_WRITE,
+     .disposition = OPEN_EXISTING,
+     .exists = false,
+     .opens = false,
+     .error = ERROR_FILE_NOT_FOUND,
+     .after = nullptr},
+    {.name = "OpenExistingExisting",
+     .access = GENERIC_WRITE,
+     .disposition = OPEN_EXISTING,
+     .exists = true,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "new!!"},
+    {.name = "OpenAlwaysMissing",
+     .access = GENERIC_WRITE,
+     .disposition = OPEN_ALWAYS,
+     .exists = false,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "new"},
+    {.name = "OpenAlwaysExisting",
+     .access = GENERIC_WRITE,
+     .disposition = OPEN_ALWAYS,
+     .exists = true,
+     .opens = true,
+     .error = ERROR_ALREADY_EXISTS,
+     .after = "new!!"},
+    {.name = "TruncateExistingMissing",
+     .access = GENERIC_WRITE,
+     .disposition = TRUNCATE_EXISTING,
+     .exists = false,
+     .opens = false,
+     .error = ERROR_FILE_NOT_FOUND,
+     .after = nullptr},
+    {.name = "TruncateExistingExisting",
+     .access = GENERIC_WRITE,
+     .disposition = TRUNCATE_EXISTING,
+     .exists = true,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "new"},
+    {.name = "AppendToExisting",
+     .access = FILE_APPEND_DATA,
+     .disposition = OPEN_EXISTING,
+     .exists = true,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = "old!!new"},
     // As on Windows, a file created for reading only is made, and refuses
     // the write.
-    {.name = "ReadOnlyCreateNew", .access = GENERIC_READ, .disposition = CREATE_NEW, .exists = false,
-     .opens = true, .error = ERROR_SUCCESS, .after = ""},
+    {.name = "ReadOnlyCreateNew",
+     .access = GENERIC_READ,
+     .disposition = CREATE_NEW,
+     .exists = false,
+     .opens = true,
+     .error = ERROR_SUCCESS,
+     .after = ""},
 };
 
 class DispositionRows : public ::testing::TestWithParam<DispositionRow> {};
@@ -236,10 +291,9 @@ TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
     TempDirectory dir;
     if (row.exists) WriteWholeFile(dir.File("f"), "old!!");
     const std::string path = Windows(dir, "f");
-    HANDLE file = wide ? CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr)
-                       : CreateFileA(path.c_str(), row.access, 0, nullptr, row.disposition,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        wide ? CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr)
+             : CreateFileA(path.c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(GetLastError(), row.error);
     ASSERT_EQ(file != INVALID_HANDLE_VALUE, row.opens);
     if (row.opens) {
@@ -258,8 +312,7 @@ TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dispositions, DispositionRows, ::testing::ValuesIn(kDispositions),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Dispositions, DispositionRows, ::testing::ValuesIn(kDispositions), RowName());
 
 TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
   TempDirectory dir;
@@ -274,8 +327,8 @@ TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
   }
   EXPECT_EQ(ReadWholeFile(dir.File("victim")), "kept");
 
-  HANDLE followed = CreateFileW(link.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE followed =
+      CreateFileW(link.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(followed, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(Write(followed, "+"));
   EXPECT_TRUE(CloseHandle(followed));

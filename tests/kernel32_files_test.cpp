@@ -41,9 +41,7 @@ void Plant(const TempDirectory& dir, Holder holder, const std::string& name) {
   }
 }
 
-std::string Windows(const TempDirectory& dir, const std::string& name) {
-  return dir.WindowsPath() + "\\" + name;
-}
+std::string Windows(const TempDirectory& dir, const std::string& name) { return dir.WindowsPath() + "\\" + name; }
 
 HANDLE CreateNew(const std::string& path) {
   return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -79,13 +77,12 @@ TEST_P(ExistingNameTest, IsMovedItselfAndNeverWhatItPointsTo) {
   EXPECT_EQ(FolderContents(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holders, ExistingNameTest,
-    ::testing::Values(HolderCase{"File", Holder::File}, HolderCase{"Directory", Holder::Directory},
-                      HolderCase{"DanglingLink", Holder::DanglingLink},
-                      HolderCase{"LiveLink", Holder::LiveLink},
-                      HolderCase{"HardLink", Holder::HardLink}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Holders, ExistingNameTest,
+                         ::testing::Values(HolderCase{"File", Holder::File}, HolderCase{"Directory", Holder::Directory},
+                                           HolderCase{"DanglingLink", Holder::DanglingLink},
+                                           HolderCase{"LiveLink", Holder::LiveLink},
+                                           HolderCase{"HardLink", Holder::HardLink}),
+                         RowName());
 
 struct PathCase {
   const char* name;
@@ -107,14 +104,12 @@ TEST_P(RefusedPathTest, FailsEveryFileOperation) {
   EXPECT_EQ(GetLastError(), c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, RefusedPathTest,
-    ::testing::Values(
-        PathCase{"OtherDrive", "C:\\tmp\\file", ERROR_PATH_NOT_FOUND},
-        // The 8-bit functions take at most 259 characters.
-        PathCase{"OfMaxPathCharacters", "Z:\\tmp\\" + std::string(MAX_PATH - 7, 'x'),
-                 ERROR_FILENAME_EXCED_RANGE}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedPathTest,
+                         ::testing::Values(PathCase{"OtherDrive", "C:\\tmp\\file", ERROR_PATH_NOT_FOUND},
+                                           // The 8-bit functions take at most 259 characters.
+                                           PathCase{"OfMaxPathCharacters", "Z:\\tmp\\" + std::string(MAX_PATH - 7, 'x'),
+                                                    ERROR_FILENAME_EXCED_RANGE}),
+                         RowName());
 
 TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
   TempDirectory dir;

@@ -59,25 +59,42 @@ struct LoadExRow {
 
 const LoadExRow kLoadExRows[] = {
     {.name = "FullPath", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = 0, .error = ERROR_SUCCESS},
-    {.name = "FullPathAltered", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+    {.name = "FullPathAltered",
+     .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
      .error = ERROR_SUCCESS},
-    {.name = "FullPathSystem32", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = LOAD_LIBRARY_SEARCH_SYSTEM32,
+    {.name = "FullPathSystem32",
+     .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .flags = LOAD_LIBRARY_SEARCH_SYSTEM32,
      .error = ERROR_SUCCESS},
     {.name = "BareNameSystem32", .file = L"Ws2_32.dll", .flags = LOAD_LIBRARY_SEARCH_SYSTEM32, .error = ERROR_SUCCESS},
-    {.name = "ShareAltered", .file = L"\\\\server\\share\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+    {.name = "ShareAltered",
+     .file = L"\\\\server\\share\\Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
      .error = ERROR_MOD_NOT_FOUND},
     // Undefined on Windows, refused here.
-    {.name = "BareNameAltered", .file = L"Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+    {.name = "BareNameAltered",
+     .file = L"Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
      .error = ERROR_INVALID_PARAMETER},
-    {.name = "RelativePathAltered", .file = L"system32\\Ws2_32.dll", .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
+    {.name = "RelativePathAltered",
+     .file = L"system32\\Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH,
      .error = ERROR_INVALID_PARAMETER},
     // Refused on Windows.
-    {.name = "AlteredWithSearchFlag", .file = L"C:\\Windows\\system32\\Ws2_32.dll",
-     .flags = LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_SYSTEM32, .error = ERROR_INVALID_PARAMETER},
-    {.name = "FileHandle", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .withHandle = true, .flags = 0,
+    {.name = "AlteredWithSearchFlag",
+     .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .flags = LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_LIBRARY_SEARCH_SYSTEM32,
+     .error = ERROR_INVALID_PARAMETER},
+    {.name = "FileHandle",
+     .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .withHandle = true,
+     .flags = 0,
      .error = ERROR_INVALID_PARAMETER},
     // Not modelled: loading as data.
-    {.name = "AsDataFile", .file = L"C:\\Windows\\system32\\Ws2_32.dll", .flags = 0x00000002,
+    {.name = "AsDataFile",
+     .file = L"C:\\Windows\\system32\\Ws2_32.dll",
+     .flags = 0x00000002,
      .error = ERROR_INVALID_PARAMETER},
     {.name = "EmptyName", .file = L"", .flags = 0, .error = ERROR_INVALID_PARAMETER},
 };
@@ -96,8 +113,7 @@ TEST_P(LoadLibraryExRows, LoadsWhatWindowsLoadsAndRefusesWhatItRefuses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, LoadLibraryExRows, ::testing::ValuesIn(kLoadExRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Flags, LoadLibraryExRows, ::testing::ValuesIn(kLoadExRows), tv::test::RowName());
 
 typedef BOOL (*SetDefaultDllDirectoriesFn)(DWORD);
 typedef BOOL (*SetDllDirectoryWFn)(LPCWSTR);
@@ -149,7 +165,7 @@ TEST(ModuleLoader, ExportsWhatTheDetectionLooksUp) {
     const wchar_t* module;
     const char* function;
   } exports[] = {
-      {L"Ws2_32.dll", "WSAStartup"}, {L"Ws2_32.dll", "WSACleanup"},       {L"Ws2_32.dll", "inet_addr"},
+      {L"Ws2_32.dll", "WSAStartup"}, {L"Ws2_32.dll", "WSACleanup"},         {L"Ws2_32.dll", "inet_addr"},
       {L"Ws2_32.dll", "ntohl"},      {L"Iphlpapi.dll", "GetNetworkParams"},
   };
   for (const auto& e : exports) {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,7 @@ const std::string kOlder = "an older repair's record\r\n";
 
 // A file kept in the tree: a name in the test data, or a path from the top.
 std::string Golden(const std::string& name) {
-  return ReadWholeFile(name.find('/') == std::string::npos ? std::string(TOLVANE_TEST_DATA_DIR) + "/" + name
-                                                           : name);
+  return ReadWholeFile(name.find('/') == std::string::npos ? std::string(TOLVANE_TEST_DATA_DIR) + "/" + name : name);
 }
 const std::string kE2e = std::string(TOLVANE_E2E_EXPECTED_DIR) + "/";
 const char kGuidA[] = "{0A000000-0000-0000-0000-000000000001}";
@@ -57,8 +56,7 @@ FakeInterface WithType(FakeInterface item, DWORD type) {
   return item;
 }
 
-FakeInterface WithDhcp(FakeInterface item, std::string dhcp, DWORD type = REG_SZ,
-                       LONG queryResult = ERROR_SUCCESS) {
+FakeInterface WithDhcp(FakeInterface item, std::string dhcp, DWORD type = REG_SZ, LONG queryResult = ERROR_SUCCESS) {
   item.dhcpNameServer = std::move(dhcp);
   item.dhcpNameServerType = type;
   item.dhcpQueryResult = queryResult;
@@ -72,8 +70,7 @@ class BackupTest : public ::testing::Test {
     registry.interfaces = interfaces;
     before = interfaces;
     result = BackupAndFixNameServers(path.c_str(), fix, &outcome);
-    file = FileExists(dir.File("dnsbckup.bak")) ? std::optional(ReadWholeFile(dir.File("dnsbckup.bak")))
-                                                 : std::nullopt;
+    file = FileExists(dir.File("dnsbckup.bak")) ? std::optional(ReadWholeFile(dir.File("dnsbckup.bak"))) : std::nullopt;
   }
   // Keys and handles given back, the registry's contract kept.
   void ExpectBalanced() {
@@ -127,14 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"{if-comma}", Sz("10.0.0.1,10.0.0.2")},
                                   {"{if-three}", Sz("10.0.0.1,10.0.0.2,10.0.0.3")},
                                   {"{if-escape}", Sz("C:\\dns \"a\"")}},
-                   .fix = 0, .golden = "backup_mixed_values.bak", .result = 1},
+                   .fix = 0,
+                   .golden = "backup_mixed_values.bak",
+                   .result = 1},
         // The scenes of the Wine cases, whose backups the importer of Wine
         // reads back there.
         GoldenCase{.name = "AffectedWine",
                    .interfaces = {{kGuidA, Sz("85.255.112.10")},
                                   {kGuidB, Sz("9.9.9.9,8.8.4.4,85.255.112.20")},
                                   {kGuidC, Sz("192.168.1.1")}},
-                   .fix = 1, .golden = kE2e + "affected_win2k.bak", .result = 1},
+                   .fix = 1,
+                   .golden = kE2e + "affected_win2k.bak",
+                   .result = 1},
         // What no row can restore exactly is neither recorded nor changed,
         // and a rogue resolver left that way fails the repair.
         GoldenCase{.name = "OddValuesWine",
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   WithDhcp({kGuidD, std::nullopt}, Sz("85.255.112.40")),
                                   WithDhcp({kGuidE, Sz("")}, Sz("10.0.0.1 85.255.112.50")),
                                   {kGuidF, Sz("192.168.1.1")}},
-                   .fix = 1, .golden = kE2e + "odd_values_win2k.bak", .result = 0}),
+                   .fix = 1,
+                   .golden = kE2e + "odd_values_win2k.bak",
+                   .result = 0}),
     RowName());
 
 // ---- Nothing changes without the whole record on disk ----------------------
@@ -183,24 +186,23 @@ TEST_P(BackupFileFaultTest, ChangesNothingAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BackupFileFaultTest,
-    ::testing::Values(
-        FileFaultCase{"CannotBeCreated", [](FakeFiles& f) { f.createError = ERROR_ACCESS_DENIED; }},
-        FileFaultCase{"EarlierBackupCannotBeMoved", [](FakeFiles& f) { f.failingMove = 1; }},
-        FileFaultCase{"EveryNumberedNameIsTaken",
-                      [](FakeFiles& f) {
-                        f.failingMove = -1;
-                        f.moveError = ERROR_ALREADY_EXISTS;
-                      }},
-        FileFaultCase{"HeaderCannotBeWritten", [](FakeFiles& f) { f.failingWrite = 1; }},
-        FileFaultCase{"ALaterRowCannotBeWritten", [](FakeFiles& f) { f.failingWrite = 9; }},
-        FileFaultCase{"AShortWrite",
-                      [](FakeFiles& f) {
-                        f.failingWrite = 4;
-                        f.shortWrite = true;
-                      }},
-        FileFaultCase{"TheDiskFillsUp", [](FakeFiles& f) { f.diskSpace = 4096; }},
-        FileFaultCase{"TheFlushFails", [](FakeFiles& f) { f.flushFails = true; }},
-        FileFaultCase{"TheCloseFails", [](FakeFiles& f) { f.closeFails = true; }}),
+    ::testing::Values(FileFaultCase{"CannotBeCreated", [](FakeFiles& f) { f.createError = ERROR_ACCESS_DENIED; }},
+                      FileFaultCase{"EarlierBackupCannotBeMoved", [](FakeFiles& f) { f.failingMove = 1; }},
+                      FileFaultCase{"EveryNumberedNameIsTaken",
+                                    [](FakeFiles& f) {
+                                      f.failingMove = -1;
+                                      f.moveError = ERROR_ALREADY_EXISTS;
+                                    }},
+                      FileFaultCase{"HeaderCannotBeWritten", [](FakeFiles& f) { f.failingWrite = 1; }},
+                      FileFaultCase{"ALaterRowCannotBeWritten", [](FakeFiles& f) { f.failingWrite = 9; }},
+                      FileFaultCase{"AShortWrite",
+                                    [](FakeFiles& f) {
+                                      f.failingWrite = 4;
+                                      f.shortWrite = true;
+                                    }},
+                      FileFaultCase{"TheDiskFillsUp", [](FakeFiles& f) { f.diskSpace = 4096; }},
+                      FileFaultCase{"TheFlushFails", [](FakeFiles& f) { f.flushFails = true; }},
+                      FileFaultCase{"TheCloseFails", [](FakeFiles& f) { f.closeFails = true; }}),
     RowName());
 
 // ---- A walk that stops changes nothing either -------------------------------
@@ -212,8 +214,7 @@ struct WalkFailureCase {
 };
 void PrintTo(const WalkFailureCase& c, std::ostream* os) { *os << c.name; }
 
-class BackupWalkFailureTest : public BackupTest,
-                              public ::testing::WithParamInterface<WalkFailureCase> {};
+class BackupWalkFailureTest : public BackupTest, public ::testing::WithParamInterface<WalkFailureCase> {};
 
 TEST_P(BackupWalkFailureTest, ChangesNothingAndLeavesTheFolderAsItWas) {
   const WalkFailureCase& c = GetParam();
@@ -232,24 +233,26 @@ TEST_P(BackupWalkFailureTest, ChangesNothingAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, BackupWalkFailureTest,
-    ::testing::Values(
-        WalkFailureCase{"InterfacesKeyCannotBeOpened", {{"{a}", Sz(kRogue)}},
-                        [](FakeRegistry& r) { r.openInterfacesResult = ERROR_ACCESS_DENIED; }},
-        WalkFailureCase{"EnumerationFailsAtOnce", {{"{a}", Sz(kRogue)}},
-                        [](FakeRegistry& r) {
-                          r.enumFailIndex = 0;
-                          r.enumFailCode = ERROR_ACCESS_DENIED;
-                        }},
-        WalkFailureCase{"EnumerationFailsAfterARogueInterface",
-                        {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}},
-                        [](FakeRegistry& r) {
-                          r.enumFailIndex = 1;
-                          r.enumFailCode = ERROR_MORE_DATA;
-                        }},
-        WalkFailureCase{"SubkeyCannotBeOpenedAfterARogueInterface",
-                        {{"{a}", Sz(kRogue)},
-                         {.name = "{b}", .nameServer = Sz("10.0.0.2"), .openResult = ERROR_ACCESS_DENIED}},
-                        nullptr}),
+    ::testing::Values(WalkFailureCase{"InterfacesKeyCannotBeOpened",
+                                      {{"{a}", Sz(kRogue)}},
+                                      [](FakeRegistry& r) { r.openInterfacesResult = ERROR_ACCESS_DENIED; }},
+                      WalkFailureCase{"EnumerationFailsAtOnce",
+                                      {{"{a}", Sz(kRogue)}},
+                                      [](FakeRegistry& r) {
+                                        r.enumFailIndex = 0;
+                                        r.enumFailCode = ERROR_ACCESS_DENIED;
+                                      }},
+                      WalkFailureCase{"EnumerationFailsAfterARogueInterface",
+                                      {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}},
+                                      [](FakeRegistry& r) {
+                                        r.enumFailIndex = 1;
+                                        r.enumFailCode = ERROR_MORE_DATA;
+                                      }},
+                      WalkFailureCase{
+                          "SubkeyCannotBeOpenedAfterARogueInterface",
+                          {{"{a}", Sz(kRogue)},
+                           {.name = "{b}", .nameServer = Sz("10.0.0.2"), .openResult = ERROR_ACCESS_DENIED}},
+                          nullptr}),
     RowName());
 
 // ---- Which values are rogue, which are rewritten, and what the rows hold -----
@@ -260,7 +263,7 @@ struct RewriteCase {
   std::vector<FakeInterface> interfaces;
   int result;
   std::vector<std::optional<std::string>> after;  // NameServer of each interface afterwards
-  size_t rows;                                     // values the backup records
+  size_t rows;                                    // values the backup records
 };
 void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
 
@@ -297,122 +300,262 @@ std::optional<std::string> Same(const std::string& data) { return data; }
 INSTANTIATE_TEST_SUITE_P(
     Values, RewriteTest,
     ::testing::Values(
-        RewriteCase{.name = "RogueAlone", .fix = 1, .interfaces = {{"{a}", Sz(kRogue)}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "RogueInBackupOnlyMode", .fix = 0, .interfaces = {{"{a}", Sz(kRogue)}},
-                    .result = 1, .after = {Sz(kRogue)}, .rows = 1},
-        RewriteCase{.name = "FixFlagOtherThanOneIsBackupOnly", .fix = 2, .interfaces = {{"{a}", Sz(kRogue)}},
-                    .result = 1, .after = {Sz(kRogue)}, .rows = 1},
-        RewriteCase{.name = "OrdinaryAlone", .fix = 1, .interfaces = {{"{a}", Sz("10.0.0.1")}},
-                    .result = 1, .after = {Sz("10.0.0.1")}, .rows = 1},
-        RewriteCase{.name = "RogueSecond", .fix = 1, .interfaces = {{"{a}", Sz("10.0.0.1,85.255.112.5")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "TwoRogueAddressesAreOneWrite", .fix = 1,
+        RewriteCase{.name = "RogueAlone",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(kRogue)}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "RogueInBackupOnlyMode",
+                    .fix = 0,
+                    .interfaces = {{"{a}", Sz(kRogue)}},
+                    .result = 1,
+                    .after = {Sz(kRogue)},
+                    .rows = 1},
+        RewriteCase{.name = "FixFlagOtherThanOneIsBackupOnly",
+                    .fix = 2,
+                    .interfaces = {{"{a}", Sz(kRogue)}},
+                    .result = 1,
+                    .after = {Sz(kRogue)},
+                    .rows = 1},
+        RewriteCase{.name = "OrdinaryAlone",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("10.0.0.1")}},
+                    .result = 1,
+                    .after = {Sz("10.0.0.1")},
+                    .rows = 1},
+        RewriteCase{.name = "RogueSecond",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("10.0.0.1,85.255.112.5")}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "TwoRogueAddressesAreOneWrite",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz("85.255.112.5,85.255.112.6")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "RogueAfterABlank", .fix = 1, .interfaces = {{"{a}", Sz("10.0.0.1, 85.255.112.5")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "RogueThirdOfThree", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "RogueAfterABlank",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("10.0.0.1, 85.255.112.5")}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "RogueThirdOfThree",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz("10.0.0.1,10.0.0.2,85.255.112.5")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
         // A list separated by blanks alone: inet_addr would read only its first
         // address and stop at the blank.
-        RewriteCase{.name = "RogueAfterABlankWithoutAComma", .fix = 1,
+        RewriteCase{.name = "RogueAfterABlankWithoutAComma",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz("10.0.0.1 85.255.112.5")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "RogueBetweenBlanks", .fix = 1, .interfaces = {{"{a}", Sz("  85.255.112.5 ")}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "EmptyPartsAreSkipped", .fix = 1, .interfaces = {{"{a}", Sz(",,10.0.0.1,")}},
-                    .result = 1, .after = {Sz(",,10.0.0.1,")}, .rows = 1},
-        RewriteCase{.name = "EmptyValue", .fix = 1, .interfaces = {{"{a}", Sz("")}},
-                    .result = 1, .after = {Sz("")}, .rows = 1},
-        RewriteCase{.name = "NoAddressAtAll", .fix = 1, .interfaces = {{"{a}", Sz("abc")}},
-                    .result = 1, .after = {Sz("abc")}, .rows = 1},
-        RewriteCase{.name = "AbsentValueIsRecordedAsADeletion", .fix = 1, .interfaces = {{"{a}", std::nullopt}},
-                    .result = 1, .after = {std::nullopt}, .rows = 1},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "RogueBetweenBlanks",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("  85.255.112.5 ")}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "EmptyPartsAreSkipped",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(",,10.0.0.1,")}},
+                    .result = 1,
+                    .after = {Sz(",,10.0.0.1,")},
+                    .rows = 1},
+        RewriteCase{.name = "EmptyValue",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("")}},
+                    .result = 1,
+                    .after = {Sz("")},
+                    .rows = 1},
+        RewriteCase{.name = "NoAddressAtAll",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("abc")}},
+                    .result = 1,
+                    .after = {Sz("abc")},
+                    .rows = 1},
+        RewriteCase{.name = "AbsentValueIsRecordedAsADeletion",
+                    .fix = 1,
+                    .interfaces = {{"{a}", std::nullopt}},
+                    .result = 1,
+                    .after = {std::nullopt},
+                    .rows = 1},
         // Read whole, whatever the length.
-        RewriteCase{.name = "RogueLastInAValueOver260Bytes", .fix = 1,
+        RewriteCase{.name = "RogueLastInAValueOver260Bytes",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(LongListEndingInARogue())}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "ValueOf259Bytes", .fix = 1, .interfaces = {{"{a}", Sz(std::string(259, '9'))}},
-                    .result = 1, .after = {Sz(std::string(259, '9'))}, .rows = 1},
-        RewriteCase{.name = "RogueAfter260BytesWithoutANul", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "ValueOf259Bytes",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(std::string(259, '9'))}},
+                    .result = 1,
+                    .after = {Sz(std::string(259, '9'))},
+                    .rows = 1},
+        RewriteCase{.name = "RogueAfter260BytesWithoutANul",
+                    .fix = 1,
                     .interfaces = {{"{a}", std::string(260, ' ') + kRogue}},
-                    .result = 0, .after = {std::string(260, ' ') + kRogue}, .rows = 0},
+                    .result = 0,
+                    .after = {std::string(260, ' ') + kRogue},
+                    .rows = 0},
         // Every byte escaped: the row is twice the value and more.
-        RewriteCase{.name = "ValueOfQuotesOnly", .fix = 1,
+        RewriteCase{.name = "ValueOfQuotesOnly",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(std::string(259, '"'))}, {"{b}", Sz(std::string(1000, '\\'))}},
-                    .result = 1, .after = {Sz(std::string(259, '"')), Sz(std::string(1000, '\\'))}, .rows = 2},
-        RewriteCase{.name = "SubkeyNameOf259Characters", .fix = 1, .interfaces = {{std::string(259, 'n'), Sz(kRogue)}},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
+                    .result = 1,
+                    .after = {Sz(std::string(259, '"')), Sz(std::string(1000, '\\'))},
+                    .rows = 2},
+        RewriteCase{.name = "SubkeyNameOf259Characters",
+                    .fix = 1,
+                    .interfaces = {{std::string(259, 'n'), Sz(kRogue)}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
         // No row restores these exactly: they stay, and a rogue one fails the run.
-        RewriteCase{.name = "RogueOnALineOfItsOwn", .fix = 1,
+        RewriteCase{.name = "RogueOnALineOfItsOwn",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(std::string("10.0.0.1\r\n") + kRogue)}},
-                    .result = 0, .after = {Sz(std::string("10.0.0.1\r\n") + kRogue)}, .rows = 0},
-        RewriteCase{.name = "RogueAfterATab", .fix = 1, .interfaces = {{"{a}", Sz(std::string("10.0.0.1\t") + kRogue)}},
-                    .result = 0, .after = {Sz(std::string("10.0.0.1\t") + kRogue)}, .rows = 0},
-        RewriteCase{.name = "RogueAfterAVerticalTab", .fix = 1,
+                    .result = 0,
+                    .after = {Sz(std::string("10.0.0.1\r\n") + kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "RogueAfterATab",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(std::string("10.0.0.1\t") + kRogue)}},
+                    .result = 0,
+                    .after = {Sz(std::string("10.0.0.1\t") + kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "RogueAfterAVerticalTab",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\v") + kRogue)}},
-                    .result = 0, .after = {kReplaced, Sz(std::string("10.0.0.1\v") + kRogue)}, .rows = 1},
-        RewriteCase{.name = "RogueAfterAFormFeed", .fix = 1,
+                    .result = 0,
+                    .after = {kReplaced, Sz(std::string("10.0.0.1\v") + kRogue)},
+                    .rows = 1},
+        RewriteCase{.name = "RogueAfterAFormFeed",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\f") + kRogue)}},
-                    .result = 0, .after = {kReplaced, Sz(std::string("10.0.0.1\f") + kRogue)}, .rows = 1},
-        RewriteCase{.name = "OrdinaryValueWithALineBreak", .fix = 1,
+                    .result = 0,
+                    .after = {kReplaced, Sz(std::string("10.0.0.1\f") + kRogue)},
+                    .rows = 1},
+        RewriteCase{.name = "OrdinaryValueWithALineBreak",
+                    .fix = 1,
                     .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz("10.0.0.1\r\n10.0.0.2")}},
-                    .result = 1, .after = {kReplaced, Sz("10.0.0.1\r\n10.0.0.2")}, .rows = 1},
-        RewriteCase{.name = "RogueSecondStringOfAMultiString", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced, Sz("10.0.0.1\r\n10.0.0.2")},
+                    .rows = 1},
+        RewriteCase{.name = "RogueSecondStringOfAMultiString",
+                    .fix = 1,
                     .interfaces = {WithType({"{a}", MultiSz({"10.0.0.1", kRogue})}, REG_MULTI_SZ)},
-                    .result = 0, .after = {MultiSz({"10.0.0.1", kRogue})}, .rows = 0},
-        RewriteCase{.name = "OrdinaryMultiString", .fix = 1,
+                    .result = 0,
+                    .after = {MultiSz({"10.0.0.1", kRogue})},
+                    .rows = 0},
+        RewriteCase{.name = "OrdinaryMultiString",
+                    .fix = 1,
                     .interfaces = {WithType({"{a}", MultiSz({"10.0.0.1", "10.0.0.2"})}, REG_MULTI_SZ)},
-                    .result = 1, .after = {MultiSz({"10.0.0.1", "10.0.0.2"})}, .rows = 0},
-        RewriteCase{.name = "RogueExpandString", .fix = 1, .interfaces = {WithType({"{a}", Sz(kRogue)}, REG_EXPAND_SZ)},
-                    .result = 0, .after = {Sz(kRogue)}, .rows = 0},
-        RewriteCase{.name = "BinaryDataNameNoServer", .fix = 1,
+                    .result = 1,
+                    .after = {MultiSz({"10.0.0.1", "10.0.0.2"})},
+                    .rows = 0},
+        RewriteCase{.name = "RogueExpandString",
+                    .fix = 1,
+                    .interfaces = {WithType({"{a}", Sz(kRogue)}, REG_EXPAND_SZ)},
+                    .result = 0,
+                    .after = {Sz(kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "BinaryDataNameNoServer",
+                    .fix = 1,
                     .interfaces = {WithType({"{a}", Sz(kRogue)}, REG_BINARY)},
-                    .result = 1, .after = {Sz(kRogue)}, .rows = 0},
-        RewriteCase{.name = "RogueWithoutItsNul", .fix = 1, .interfaces = {{"{a}", kRogue}},
-                    .result = 0, .after = {Same(kRogue)}, .rows = 0},
-        RewriteCase{.name = "RogueAfterAnEmbeddedNul", .fix = 1, .interfaces = {{"{a}", Sz("10.0.0.1") + Sz(kRogue)}},
-                    .result = 0, .after = {Sz("10.0.0.1") + Sz(kRogue)}, .rows = 0},
-        RewriteCase{.name = "RogueUnderAKeyNameWithALineBreak", .fix = 1,
+                    .result = 1,
+                    .after = {Sz(kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "RogueWithoutItsNul",
+                    .fix = 1,
+                    .interfaces = {{"{a}", kRogue}},
+                    .result = 0,
+                    .after = {Same(kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "RogueAfterAnEmbeddedNul",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("10.0.0.1") + Sz(kRogue)}},
+                    .result = 0,
+                    .after = {Sz("10.0.0.1") + Sz(kRogue)},
+                    .rows = 0},
+        RewriteCase{.name = "RogueUnderAKeyNameWithALineBreak",
+                    .fix = 1,
                     .interfaces = {{"{a}\r\n[HKEY_LOCAL_MACHINE\\x]", Sz(kRogue)}},
-                    .result = 0, .after = {Sz(kRogue)}, .rows = 0},
+                    .result = 0,
+                    .after = {Sz(kRogue)},
+                    .rows = 0},
         // Rogue resolvers handed out by DHCP apply when no static value does.
-        RewriteCase{.name = "DhcpRogueWithoutAValue", .fix = 1,
+        RewriteCase{.name = "DhcpRogueWithoutAValue",
+                    .fix = 1,
                     .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue))},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "DhcpRogueBehindAnEmptyValue", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "DhcpRogueBehindAnEmptyValue",
+                    .fix = 1,
                     .interfaces = {WithDhcp({"{a}", Sz("")}, Sz("10.0.0.1 85.255.112.5"))},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "DhcpRogueInAMultiString", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "DhcpRogueInAMultiString",
+                    .fix = 1,
                     .interfaces = {WithDhcp({"{a}", std::nullopt}, MultiSz({"10.0.0.1", kRogue}), REG_MULTI_SZ)},
-                    .result = 1, .after = {kReplaced}, .rows = 1},
-        RewriteCase{.name = "DhcpRogueBehindAStaticValue", .fix = 1,
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "DhcpRogueBehindAStaticValue",
+                    .fix = 1,
                     .interfaces = {WithDhcp({"{a}", Sz("10.0.0.1")}, Sz(kRogue))},
-                    .result = 1, .after = {Sz("10.0.0.1")}, .rows = 1},
-        RewriteCase{.name = "DhcpRogueInBackupOnlyMode", .fix = 0,
+                    .result = 1,
+                    .after = {Sz("10.0.0.1")},
+                    .rows = 1},
+        RewriteCase{.name = "DhcpRogueInBackupOnlyMode",
+                    .fix = 0,
                     .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue))},
-                    .result = 1, .after = {std::nullopt}, .rows = 1},
-        RewriteCase{.name = "DhcpValueUnreadable", .fix = 1,
+                    .result = 1,
+                    .after = {std::nullopt},
+                    .rows = 1},
+        RewriteCase{.name = "DhcpValueUnreadable",
+                    .fix = 1,
                     .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue), REG_SZ, ERROR_ACCESS_DENIED)},
-                    .result = 0, .after = {std::nullopt}, .rows = 1},
+                    .result = 0,
+                    .after = {std::nullopt},
+                    .rows = 1},
         // A value that cannot be read is left, and the run fails; the others
         // are still repaired, since their rows are complete.
-        RewriteCase{.name = "ValueUnreadable", .fix = 1,
+        RewriteCase{.name = "ValueUnreadable",
+                    .fix = 1,
                     .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .queryResult = ERROR_ACCESS_DENIED},
                                    {"{b}", Sz(kRogue)}},
-                    .result = 0, .after = {Sz(kRogue), kReplaced}, .rows = 1},
-        RewriteCase{.name = "ValueUnreadableInBackupOnlyMode", .fix = 0,
+                    .result = 0,
+                    .after = {Sz(kRogue), kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "ValueUnreadableInBackupOnlyMode",
+                    .fix = 0,
                     .interfaces = {{.name = "{a}", .nameServer = Sz("10.0.0.1"), .queryResult = ERROR_ACCESS_DENIED}},
-                    .result = 0, .after = {Sz("10.0.0.1")}, .rows = 0},
-        RewriteCase{.name = "ValueWithoutAnExactRowInBackupOnlyMode", .fix = 0,
+                    .result = 0,
+                    .after = {Sz("10.0.0.1")},
+                    .rows = 0},
+        RewriteCase{.name = "ValueWithoutAnExactRowInBackupOnlyMode",
+                    .fix = 0,
                     .interfaces = {{"{a}", Sz("10.0.0.1")}, WithType({"{b}", MultiSz({"10.0.0.2"})}, REG_MULTI_SZ)},
-                    .result = 0, .after = {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})}, .rows = 1},
-        RewriteCase{.name = "RewriteFailsButTheWalkGoesOn", .fix = 1,
+                    .result = 0,
+                    .after = {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})},
+                    .rows = 1},
+        RewriteCase{.name = "RewriteFailsButTheWalkGoesOn",
+                    .fix = 1,
                     .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED},
                                    {"{b}", Sz(kRogue)}},
-                    .result = 0, .after = {Sz(kRogue), kReplaced}, .rows = 2}),
+                    .result = 0,
+                    .after = {Sz(kRogue), kReplaced},
+                    .rows = 2}),
     RowName());
 
 // ---- The order of things ----------------------------------------------------
@@ -426,8 +569,7 @@ TEST_F(BackupTest, EveryChangeComesAfterTheWholeBackupIsFlushedAndClosed) {
     EXPECT_EQ(files.OpenHandles(), 0) << "the backup is closed before a value changes";
     EXPECT_EQ(files.flushes, 1);
     size_t rows = 0;
-    EXPECT_TRUE(RestoresExactly(ReadWholeFile(dir.File("dnsbckup.bak")), registry.interfaces,
-                                interfaces, &rows));
+    EXPECT_TRUE(RestoresExactly(ReadWholeFile(dir.File("dnsbckup.bak")), registry.interfaces, interfaces, &rows));
     EXPECT_EQ(rows, interfaces.size()) << "every interface's row is on disk";
   };
 
@@ -479,10 +621,9 @@ TEST_F(BackupTest, AnEarlierBackupMovesToTheFirstFreeNumber) {
 
   EXPECT_EQ(result, 1);
   EXPECT_EQ(FolderContents(dir.path()),
-            (std::map<std::string, std::string>{
-                {"dnsbckup.bak", "file:" + kBackupHeader + BackupRows("{a}", kRogue)},
-                {"dnsbckup.1.bak", "file:" + kOlder},
-                {"dnsbckup.2.bak", "file:" + kEarlier}}));
+            (std::map<std::string, std::string>{{"dnsbckup.bak", "file:" + kBackupHeader + BackupRows("{a}", kRogue)},
+                                                {"dnsbckup.1.bak", "file:" + kOlder},
+                                                {"dnsbckup.2.bak", "file:" + kEarlier}}));
   EXPECT_STREQ(outcome.folder.path, path.c_str());
   EXPECT_EQ(std::string(outcome.folder.movedTo), dir.WindowsPath() + "\\dnsbckup.2.bak");
   EXPECT_EQ(outcome.folder.created, 1);

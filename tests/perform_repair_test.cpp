@@ -64,8 +64,8 @@ class RepairDriverTest : public ::testing::Test {
   FakeFiles files;
   // The system this runs on.
   ScopedWindowsVersion version;
-  ScopedSystemCall<decltype(SystemCalls::GetModuleFileNameA)> module{
-      g_systemCalls.GetModuleFileNameA, &ReportModulePath};
+  ScopedSystemCall<decltype(SystemCalls::GetModuleFileNameA)> module{g_systemCalls.GetModuleFileNameA,
+                                                                     &ReportModulePath};
 };
 
 FakeAdapter RogueAdapter(const std::wstring& path, LONG returnValue = 0) {
@@ -93,12 +93,14 @@ struct DriverCase {
 };
 void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
 
-class RepairRouteTest : public RepairDriverTest,
-                        public ::testing::WithParamInterface<DriverCase> {};
+class RepairRouteTest : public RepairDriverTest, public ::testing::WithParamInterface<DriverCase> {};
 
 TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
   const DriverCase& c = GetParam();
-  if (c.windows2000) OnWindows2000(); else OnWindowsXp();
+  if (c.windows2000)
+    OnWindows2000();
+  else
+    OnWindowsXp();
   registry.interfaces = c.interfaces;
   if (c.arrange) c.arrange(registry, wmi, files);
   WriteWholeFile(backup, kOld);
@@ -109,8 +111,7 @@ TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
   EXPECT_EQ(PerformRepairIn(nullptr, &report), c.result);
 
   const Folder expected =
-      c.backup ? Folder{{"dnsbckup.bak", "file:" + *c.backup}, {"dnsbckup.1.bak", "file:" + kOld}}
-               : folderBefore;
+      c.backup ? Folder{{"dnsbckup.bak", "file:" + *c.backup}, {"dnsbckup.1.bak", "file:" + kOld}} : folderBefore;
   EXPECT_EQ(FolderContents(dir.path()), expected);
   EXPECT_EQ(std::string(report.backupPath), c.backup ? dir.WindowsPath() + "\\dnsbckup.bak" : "");
   EXPECT_EQ(report.rebootRequired, c.rebootRequired);
@@ -130,9 +131,7 @@ TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
 const std::string kRogueRows = kBackupHeader + BackupRows("{a}", kRogue);
 const std::string kReplaced = Sz("8.8.8.8,8.8.4.4");
 
-void RegistryKeyUnavailable(FakeRegistry& r, FakeWmi&, FakeFiles&) {
-  r.openInterfacesResult = ERROR_ACCESS_DENIED;
-}
+void RegistryKeyUnavailable(FakeRegistry& r, FakeWmi&, FakeFiles&) { r.openInterfacesResult = ERROR_ACCESS_DENIED; }
 std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> WmiFails(WmiStep step, int nth) {
   return [step, nth](FakeRegistry&, FakeWmi& w, FakeFiles&) { w.Fail(step, E_FAIL, nth); };
 }
@@ -143,113 +142,197 @@ std::function<void(FakeRegistry&, FakeWmi&, FakeFiles&)> Adapters(std::vector<Fa
 INSTANTIATE_TEST_SUITE_P(
     Rows, RepairRouteTest,
     ::testing::Values(
-        DriverCase{.name = "Windows2000RewritesTheRegistry", .windows2000 = true,
+        DriverCase{.name = "Windows2000RewritesTheRegistry",
+                   .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)}},
-                   .result = 1, .backup = kRogueRows, .comJoined = 0, .valuesAfter = {kReplaced}, .rebootRequired = 1},
-        DriverCase{.name = "Windows2000RewritesADhcpRogue", .windows2000 = true,
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 0,
+                   .valuesAfter = {kReplaced},
+                   .rebootRequired = 1},
+        DriverCase{.name = "Windows2000RewritesADhcpRogue",
+                   .windows2000 = true,
                    .interfaces = {{.name = "{a}", .nameServer = std::nullopt, .dhcpNameServer = Sz(kRogue)}},
-                   .result = 1, .backup = kBackupHeader + BackupDeletionRows("{a}"), .comJoined = 0,
-                   .valuesAfter = {kReplaced}, .rebootRequired = 1},
+                   .result = 1,
+                   .backup = kBackupHeader + BackupDeletionRows("{a}"),
+                   .comJoined = 0,
+                   .valuesAfter = {kReplaced},
+                   .rebootRequired = 1},
         // A repair asked for because a rogue resolver was seen, that changes
         // nothing, has failed: the folder is as before.
-        DriverCase{.name = "Windows2000NothingRogue", .windows2000 = true,
+        DriverCase{.name = "Windows2000NothingRogue",
+                   .windows2000 = true,
                    .interfaces = {{"{a}", Sz("10.0.0.1")}},
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz("10.0.0.1")},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("10.0.0.1")},
                    .rebootRequired = 0},
-        DriverCase{.name = "Windows2000WalkStopsEarly", .windows2000 = true,
+        DriverCase{.name = "Windows2000WalkStopsEarly",
+                   .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)},
                                   {.name = "{b}", .nameServer = Sz("10.0.0.2"), .openResult = ERROR_ACCESS_DENIED}},
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue), Sz("10.0.0.2")},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue), Sz("10.0.0.2")},
                    .rebootRequired = 0},
-        DriverCase{.name = "Windows2000RewriteFails", .windows2000 = true,
+        DriverCase{.name = "Windows2000RewriteFails",
+                   .windows2000 = true,
                    .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
         // Once something changed, its record stays, whatever the result.
-        DriverCase{.name = "Windows2000PartlyRepaired", .windows2000 = true,
+        DriverCase{.name = "Windows2000PartlyRepaired",
+                   .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)},
                                   {.name = "{b}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
-                   .result = 0, .backup = kRogueRows + BackupRows("{b}", kRogue), .comJoined = 0,
-                   .valuesAfter = {kReplaced, Sz(kRogue)}, .rebootRequired = 0},
-        DriverCase{.name = "Windows2000RogueLeftWithoutARow", .windows2000 = true,
-                   .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}},
-                   .result = 0, .backup = kRogueRows, .comJoined = 0,
-                   .valuesAfter = {kReplaced, Sz(std::string("10.0.0.1\r\n") + kRogue)}, .rebootRequired = 0},
-        DriverCase{.name = "Windows2000KeyUnavailable", .windows2000 = true,
-                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = RegistryKeyUnavailable,
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .result = 0,
+                   .backup = kRogueRows + BackupRows("{b}", kRogue),
+                   .comJoined = 0,
+                   .valuesAfter = {kReplaced, Sz(kRogue)},
                    .rebootRequired = 0},
-        DriverCase{.name = "Windows2000BackupCannotBeWritten", .windows2000 = true,
+        DriverCase{.name = "Windows2000RogueLeftWithoutARow",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}},
+                   .result = 0,
+                   .backup = kRogueRows,
+                   .comJoined = 0,
+                   .valuesAfter = {kReplaced, Sz(std::string("10.0.0.1\r\n") + kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "Windows2000KeyUnavailable",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange = RegistryKeyUnavailable,
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0},
+        DriverCase{.name = "Windows2000BackupCannotBeWritten",
+                   .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)}},
                    .arrange = [](FakeRegistry&, FakeWmi&, FakeFiles& f) { f.failingWrite = 3; },
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
-        DriverCase{.name = "WmiRepairSucceeds", .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = Adapters({RogueAdapter(L"A")}),
-                   .result = 1, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+        DriverCase{.name = "WmiRepairSucceeds",
+                   .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
-        DriverCase{.name = "WmiRepairNeedsAReboot", .windows2000 = false,
+        DriverCase{.name = "WmiRepairNeedsAReboot",
+                   .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
                    .arrange = Adapters({RogueAdapter(L"A"), RogueAdapter(L"B", 1)}),
-                   .result = 1, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 1},
         // WMI changes nothing without a backup that records every interface.
-        DriverCase{.name = "WmiWithoutABackupChangesNothing", .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}},
-                   .arrange =
-                       [](FakeRegistry& r, FakeWmi& w, FakeFiles& f) {
-                         RegistryKeyUnavailable(r, w, f);
-                         w.adapters = {RogueAdapter(L"A")};
-                       },
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
-        DriverCase{.name = "WmiWithoutAWholeBackupChangesNothing", .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}},
-                   .arrange =
-                       [](FakeRegistry&, FakeWmi& w, FakeFiles& f) {
-                         f.diskSpace = 60;
-                         w.adapters = {RogueAdapter(L"A")};
-                       },
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
-        DriverCase{.name = "WmiWithoutAnExactBackupChangesNothing", .windows2000 = false,
+        DriverCase{
+            .name = "WmiWithoutABackupChangesNothing",
+            .windows2000 = false,
+            .interfaces = {{"{a}", Sz(kRogue)}},
+            .arrange =
+                [](FakeRegistry& r, FakeWmi& w, FakeFiles& f) {
+                  RegistryKeyUnavailable(r, w, f);
+                  w.adapters = {RogueAdapter(L"A")};
+                },
+            .result = 0,
+            .backup = std::nullopt,
+            .comJoined = 0,
+            .valuesAfter = {Sz(kRogue)},
+            .rebootRequired = 0},
+        DriverCase{
+            .name = "WmiWithoutAWholeBackupChangesNothing",
+            .windows2000 = false,
+            .interfaces = {{"{a}", Sz(kRogue)}},
+            .arrange =
+                [](FakeRegistry&, FakeWmi& w, FakeFiles& f) {
+                  f.diskSpace = 60;
+                  w.adapters = {RogueAdapter(L"A")};
+                },
+            .result = 0,
+            .backup = std::nullopt,
+            .comJoined = 0,
+            .valuesAfter = {Sz(kRogue)},
+            .rebootRequired = 0},
+        DriverCase{.name = "WmiWithoutAnExactBackupChangesNothing",
+                   .windows2000 = false,
                    .interfaces = {{"{a}", Sz("10.0.0.1")},
                                   {.name = "{b}", .nameServer = MultiSz({"10.0.0.2"}), .nameServerType = REG_MULTI_SZ}},
                    .arrange = Adapters({RogueAdapter(L"A")}),
-                   .result = 0, .backup = std::nullopt, .comJoined = 0,
-                   .valuesAfter = {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})}, .rebootRequired = 0},
-        DriverCase{.name = "WmiWithAnUnreadableValueChangesNothing", .windows2000 = false,
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("10.0.0.1"), MultiSz({"10.0.0.2"})},
+                   .rebootRequired = 0},
+        DriverCase{.name = "WmiWithAnUnreadableValueChangesNothing",
+                   .windows2000 = false,
                    .interfaces = {{.name = "{a}", .nameServer = Sz("10.0.0.1"), .queryResult = ERROR_ACCESS_DENIED}},
                    .arrange = Adapters({RogueAdapter(L"A")}),
-                   .result = 0, .backup = std::nullopt, .comJoined = 0, .valuesAfter = {Sz("10.0.0.1")},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("10.0.0.1")},
                    .rebootRequired = 0},
-        DriverCase{.name = "WmiFailsBeforeAnyChange", .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}}, .arrange = WmiFails(WmiStep::CoCreateInstance, 1),
-                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
-        DriverCase{.name = "WmiChangesNothing", .windows2000 = false,
+        DriverCase{.name = "WmiFailsBeforeAnyChange",
+                   .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
-                   .arrange =
-                       [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
-                         w.adapters = {RogueAdapter(L"A")};
-                         w.Fail(WmiStep::Put, E_FAIL, 1);
-                       },
-                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .arrange = WmiFails(WmiStep::CoCreateInstance, 1),
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
-        DriverCase{.name = "WmiFindsNoRogueAdapter", .windows2000 = false,
+        DriverCase{
+            .name = "WmiChangesNothing",
+            .windows2000 = false,
+            .interfaces = {{"{a}", Sz(kRogue)}},
+            .arrange =
+                [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                  w.adapters = {RogueAdapter(L"A")};
+                  w.Fail(WmiStep::Put, E_FAIL, 1);
+                },
+            .result = 0,
+            .backup = std::nullopt,
+            .comJoined = 1,
+            .valuesAfter = {Sz(kRogue)},
+            .rebootRequired = 0},
+        DriverCase{.name = "WmiFindsNoRogueAdapter",
+                   .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
-                   .result = 0, .backup = std::nullopt, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
         // The record of what was changed must survive a later failure.
-        DriverCase{.name = "WmiFailsAfterAChange", .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}},
-                   .arrange =
-                       [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
-                         w.adapters = {RogueAdapter(L"A", 1), RogueAdapter(L"B")};
-                         w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
-                       },
-                   .result = 0, .backup = kRogueRows, .comJoined = 1, .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0}),
+        DriverCase{
+            .name = "WmiFailsAfterAChange",
+            .windows2000 = false,
+            .interfaces = {{"{a}", Sz(kRogue)}},
+            .arrange =
+                [](FakeRegistry&, FakeWmi& w, FakeFiles&) {
+                  w.adapters = {RogueAdapter(L"A", 1), RogueAdapter(L"B")};
+                  w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2);
+                },
+            .result = 0,
+            .backup = kRogueRows,
+            .comJoined = 1,
+            .valuesAfter = {Sz(kRogue)},
+            .rebootRequired = 0}),
     RowName());
 
 // ---- The order of things on the WMI route ------------------------------------
@@ -319,8 +402,7 @@ TEST_F(RepairDriverTest, ExecutableInADriveRootPutsTheBackupInTheRoot) {
   EXPECT_EQ(PerformRepair(), 0) << "this system has no drive C:";
 
   EXPECT_THAT(files.log, Not(IsEmpty()));
-  EXPECT_THAT(files.log, Each(::testing::AnyOf("move C:\\dnsbckup.bak C:\\dnsbckup.1.bak",
-                                               "create C:\\dnsbckup.bak")));
+  EXPECT_THAT(files.log, Each(::testing::AnyOf("move C:\\dnsbckup.bak C:\\dnsbckup.1.bak", "create C:\\dnsbckup.bak")));
 }
 
 TEST_F(RepairDriverTest, AGivenFolderTakesTheBackupWithOrWithoutItsBackslash) {
@@ -363,14 +445,13 @@ std::string MakeDirectoryOfLength(const TempDirectory& base, size_t length) {
 
 struct LongDirectoryCase {
   const char* name;
-  size_t length;     // the directory with its closing backslash
-  bool asFolder;     // given as the folder, else the executable's directory
+  size_t length;  // the directory with its closing backslash
+  bool asFolder;  // given as the folder, else the executable's directory
   int result;
 };
 void PrintTo(const LongDirectoryCase& c, std::ostream* os) { *os << c.name; }
 
-class LongDirectoryTest : public RepairDriverTest,
-                          public ::testing::WithParamInterface<LongDirectoryCase> {};
+class LongDirectoryTest : public RepairDriverTest, public ::testing::WithParamInterface<LongDirectoryCase> {};
 
 // The 8-bit file functions take no path of 260 characters or more: beyond a
 // directory of 245 the backup or its first numbered name would not fit, and
@@ -388,8 +469,7 @@ TEST_P(LongDirectoryTest, BuildsTheWholePathAndChangesNothingWithoutABackup) {
   g_modulePath = windows + "t";
   RepairReport report;
 
-  EXPECT_EQ(PerformRepairIn(c.asFolder ? windows.substr(0, windows.size() - 1).c_str() : nullptr, &report),
-            c.result);
+  EXPECT_EQ(PerformRepairIn(c.asFolder ? windows.substr(0, windows.size() - 1).c_str() : nullptr, &report), c.result);
 
   EXPECT_EQ(std::string(report.backupPath), c.result == 1 ? windows + "dnsbckup.bak" : "");
   const Folder kept{{"dnsbckup.bak", "file:" + kRogueRows}};
@@ -428,8 +508,7 @@ TEST_P(ModuleDirectoryTest, IsThePathUpToItsLastBackslash) {
   if (c.result == 1) {
     EXPECT_EQ(std::string(destination), c.directory);
   } else {
-    EXPECT_EQ(std::string(destination, sizeof destination), std::string(MAX_PATH, 'x'))
-        << "a failure writes nothing";
+    EXPECT_EQ(std::string(destination, sizeof destination), std::string(MAX_PATH, 'x')) << "a failure writes nothing";
   }
 }
 
@@ -437,12 +516,18 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ModuleDirectoryTest,
     ::testing::Values(
         DirectoryCase{.name = "DriveRoot", .modulePath = "C:\\tolvane.exe", .result = 1, .directory = "C:\\"},
-        DirectoryCase{.name = "Nested", .modulePath = "C:\\Program Files\\Velmora\\tolvane.exe", .result = 1,
+        DirectoryCase{.name = "Nested",
+                      .modulePath = "C:\\Program Files\\Velmora\\tolvane.exe",
+                      .result = 1,
                       .directory = "C:\\Program Files\\Velmora\\"},
-        DirectoryCase{.name = "LongestPath", .modulePath = "C:\\" + std::string(247, 'd') + "\\tool.exe",
-                      .result = 1, .directory = "C:\\" + std::string(247, 'd') + "\\"},
+        DirectoryCase{.name = "LongestPath",
+                      .modulePath = "C:\\" + std::string(247, 'd') + "\\tool.exe",
+                      .result = 1,
+                      .directory = "C:\\" + std::string(247, 'd') + "\\"},
         DirectoryCase{.name = "PathOf260FillsTheBuffer",
-                      .modulePath = "C:\\" + std::string(248, 'd') + "\\tool.exe", .result = 0, .directory = ""},
+                      .modulePath = "C:\\" + std::string(248, 'd') + "\\tool.exe",
+                      .result = 0,
+                      .directory = ""},
         DirectoryCase{.name = "NoBackslash", .modulePath = "tolvane.exe", .result = 0, .directory = ""},
         DirectoryCase{.name = "NoPath", .modulePath = "", .result = 0, .directory = ""}),
     RowName());

@@ -103,10 +103,8 @@ struct DialogCase {
 };
 
 const DialogCase kDialogs[] = {
-    {IDD_ABOUTBOX, 170, 62, 0x80C800C8, 0, L"About Velmora DNS Repair Tool", kAboutControls,
-     std::size(kAboutControls)},
-    {IDD_CORVIX_DIALOG, 271, 163, 0x90CA00C8, 0x00040000, L"tolvane", kMainControls,
-     std::size(kMainControls)},
+    {IDD_ABOUTBOX, 170, 62, 0x80C800C8, 0, L"About Velmora DNS Repair Tool", kAboutControls, std::size(kAboutControls)},
+    {IDD_CORVIX_DIALOG, 271, 163, 0x90CA00C8, 0x00040000, L"tolvane", kMainControls, std::size(kMainControls)},
 };
 
 TEST(ResourceTablesTest, EveryTemplateAndControlRow) {

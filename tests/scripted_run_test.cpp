@@ -26,8 +26,8 @@ const char kRogue[] = "nameserver 8.8.8.8\nnameserver 85.255.112.36\n";
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The golden line of this fixture's clock and computer.
-std::string Line(const char* action, const char* verdict, const char* resolvers, const char* rogue,
-                 const char* outcome, int exitCode, const std::string& backup) {
+std::string Line(const char* action, const char* verdict, const char* resolvers, const char* rogue, const char* outcome,
+                 int exitCode, const std::string& backup) {
   return std::string("time=2024-05-01T12:34:56Z\thost=PC-0042\taction=") + action + "\tverdict=" + verdict +
          "\tresolvers=" + resolvers + "\trogue=" + rogue + "\toutcome=" + outcome +
          "\texit=" + std::to_string(exitCode) + "\tbackup=" + backup + "\n";
@@ -70,45 +70,99 @@ std::ostream& operator<<(std::ostream& out, const RunRow& row) { return out << r
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
 
 const RunRow kRows[] = {
-    {.name = "CheckClean", .action = ScriptAction::kCheck, .resolvers = kClean,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 0,
+    {.name = "CheckClean",
+     .action = ScriptAction::kCheck,
+     .resolvers = kClean,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 0,
+     .repairs = 0,
      .line = Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
      .summary = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {.name = "CheckAffected", .action = ScriptAction::kCheck, .resolvers = kRogue,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 1, .repairs = 0,
+    {.name = "CheckAffected",
+     .action = ScriptAction::kCheck,
+     .resolvers = kRogue,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 1,
+     .repairs = 0,
      .line = Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""),
      .summary = "affected: 85.255.112.36 is a rogue resolver"},
-    {.name = "CheckUnreadable", .action = ScriptAction::kCheck, .resolvers = nullptr,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 2, .repairs = 0,
+    {.name = "CheckUnreadable",
+     .action = ScriptAction::kCheck,
+     .resolvers = nullptr,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 2,
+     .repairs = 0,
      .line = Line("check", "unreadable", "", "", "none", 2, ""),
      .summary = "unreadable: the configured DNS resolvers could not be read"},
-    {.name = "RepairClean", .action = ScriptAction::kRepair, .resolvers = kClean,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 0,
+    {.name = "RepairClean",
+     .action = ScriptAction::kRepair,
+     .resolvers = kClean,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 0,
+     .repairs = 0,
      .line = Line("repair", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
      .summary = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
-    {.name = "RepairUnreadable", .action = ScriptAction::kRepair, .resolvers = nullptr,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 2, .repairs = 0,
+    {.name = "RepairUnreadable",
+     .action = ScriptAction::kRepair,
+     .resolvers = nullptr,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 2,
+     .repairs = 0,
      .line = Line("repair", "unreadable", "", "", "none", 2, ""),
      .summary = "unreadable: the configured DNS resolvers could not be read"},
-    {.name = "RepairedNow", .action = ScriptAction::kRepair, .resolvers = kRogue,
-     .repairResult = 1, .reboot = 0, .backup = kBackup, .exitCode = 0, .repairs = 1,
+    {.name = "RepairedNow",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 1,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 0,
+     .repairs = 1,
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "repaired", 0, kBackup),
      .summary = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
                 "Z:\\srv\\backups\\dnsbckup.bak"},
-    {.name = "RepairedAfterRestart", .action = ScriptAction::kRepair, .resolvers = kRogue,
-     .repairResult = 1, .reboot = 1, .backup = kBackup, .exitCode = 3010, .repairs = 1,
+    {.name = "RepairedAfterRestart",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 1,
+     .reboot = 1,
+     .backup = kBackup,
+     .exitCode = 3010,
+     .repairs = 1,
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "reboot", 3010, kBackup),
      .summary = "repaired, restart needed: 85.255.112.36 replaced by the public resolvers; the old settings are in "
                 "Z:\\srv\\backups\\dnsbckup.bak"},
     // A repair that failed having changed nothing kept no backup.
-    {.name = "RepairFailed", .action = ScriptAction::kRepair, .resolvers = kRogue,
-     .repairResult = 0, .reboot = 1, .backup = "", .exitCode = 1, .repairs = 1,
+    {.name = "RepairFailed",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 1,
+     .backup = "",
+     .exitCode = 1,
+     .repairs = 1,
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
      .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
     // A repair that changed something before it failed kept its backup: the
     // line names it, and the state is still affected.
-    {.name = "RepairFailedAfterAChange", .action = ScriptAction::kRepair, .resolvers = kRogue,
-     .repairResult = 0, .reboot = 1, .backup = kBackup, .exitCode = 1, .repairs = 1,
+    {.name = "RepairFailedAfterAChange",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 1,
+     .backup = kBackup,
+     .exitCode = 1,
+     .repairs = 1,
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
      .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
                 "Z:\\srv\\backups\\dnsbckup.bak"},
@@ -138,8 +192,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   EXPECT_EQ(result.error, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows), RowName());
 
 TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);
@@ -241,7 +294,8 @@ class UnusableFolders : public ScriptedRunTest, public ::testing::WithParamInter
 TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
   resolvers.Write(kRogue);
   WriteWholeFile(dir.File("plain"), "x");
-  const std::string folder = std::string(GetParam().folder) == "@file" ? dir.File("plain") : dir.File(GetParam().folder);
+  const std::string folder =
+      std::string(GetParam().folder) == "@file" ? dir.File("plain") : dir.File(GetParam().folder);
   ScriptRequest request = Request(ScriptAction::kRepair);
   request.hasBackup = true;
   request.backupFolder = Wide(folder);
@@ -253,8 +307,7 @@ TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
   EXPECT_EQ(g_repair.calls, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows), RowName());
 
 // A code page of one byte per character, which writes a character it lacks
 // as the nearest it has: "é" stays, "ő" becomes "o".
@@ -268,8 +321,8 @@ int WINAPI ApproximatingToAnsi(UINT codePage, DWORD flags, LPCWCH wide, int wide
   for (wchar_t& c : near) {
     if (c == L'\u0151') c = L'o';
   }
-  return kDefaultSystemCalls.WideCharToMultiByte(CP_UTF8, flags, near.data(), wideCount, bytes, byteCount,
-                                                 defaultChar, usedDefault);
+  return kDefaultSystemCalls.WideCharToMultiByte(CP_UTF8, flags, near.data(), wideCount, bytes, byteCount, defaultChar,
+                                                 usedDefault);
 }
 
 TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
@@ -284,7 +337,8 @@ TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
   request.backupFolder = Wide(parent.path()) + L"/ment\u0151s";
   const ScriptRunResult refused = RunScript(request);
   EXPECT_EQ(refused.exitCode, 3);
-  EXPECT_EQ(refused.error, "the backup folder " + parent.path() + "/ment\xC5\x91s cannot be named in the system's code page");
+  EXPECT_EQ(refused.error,
+            "the backup folder " + parent.path() + "/ment\xC5\x91s cannot be named in the system's code page");
   EXPECT_EQ(g_repair.calls, 0);
 
   request.backupFolder = Wide(parent.path()) + L"/caf\u00E9";

@@ -64,8 +64,7 @@ TEST_P(ListRows, ListEveryResolverWithItsVerdict) {
   EXPECT_EQ(g_fake.startups, g_fake.cleanups);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows), tv::test::RowName());
 
 struct FailureRow {
   const char* name;
@@ -84,7 +83,10 @@ const FailureRow kFailureRows[] = {
     {.name = "SecondCallFails", .params = Params::kSecondCallFails, .result = 0, .listed = {}},
     {.name = "BlockSmallerThanRecord", .params = Params::kBlockSmallerThanRecord, .result = 0, .listed = {}},
     // No address test can run: the list is there, with no verdict of rogue.
-    {.name = "NoWinsock", .params = Params::kList, .noWinsock = true, .result = 1,
+    {.name = "NoWinsock",
+     .params = Params::kList,
+     .noWinsock = true,
+     .result = 1,
      .listed = {{"85.255.112.36", false}, {"8.8.8.8", false}}},
 };
 
@@ -102,8 +104,7 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
   EXPECT_EQ(system_.OutstandingLoads(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows), tv::test::RowName());
 
 TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
 

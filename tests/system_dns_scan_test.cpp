@@ -60,8 +60,7 @@ TEST_P(ScanOrderTest, TestsServersInOrderUntilTheFirstRogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows), tv::test::RowName());
 
 enum class Fault { kNone, kNullFlag, kNoSystemDirectory, kNoLibrary, kNoFunction, kNoWinsock };
 
@@ -70,31 +69,76 @@ struct FailureRow {
   Fault fault;
   Params params;
   int result;
-  int found;   // -1: not written
-  int loads;   // of both libraries together
+  int found;  // -1: not written
+  int loads;  // of both libraries together
   int paramsCalls;
 };
 
 const FailureRow kFailureRows[] = {
-    {.name = "NullFlag", .fault = Fault::kNullFlag, .params = Params::kList,
-     .result = 0, .found = -1, .loads = 0, .paramsCalls = 0},
-    {.name = "NoSystemDirectory", .fault = Fault::kNoSystemDirectory, .params = Params::kList,
-     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
-    {.name = "NoLibrary", .fault = Fault::kNoLibrary, .params = Params::kList,
-     .result = 0, .found = 0, .loads = 0, .paramsCalls = 0},
-    {.name = "NoFunction", .fault = Fault::kNoFunction, .params = Params::kList,
-     .result = 0, .found = 0, .loads = 1, .paramsCalls = 0},
-    {.name = "AlwaysFails", .fault = Fault::kNone, .params = Params::kAlwaysFails,
-     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
-    {.name = "SucceedsWithoutBlock", .fault = Fault::kNone, .params = Params::kSucceedsWithoutBlock,
-     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
-    {.name = "SecondCallFails", .fault = Fault::kNone, .params = Params::kSecondCallFails,
-     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
-    {.name = "BlockSmallerThanRecord", .fault = Fault::kNone, .params = Params::kBlockSmallerThanRecord,
-     .result = 0, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "NullFlag",
+     .fault = Fault::kNullFlag,
+     .params = Params::kList,
+     .result = 0,
+     .found = -1,
+     .loads = 0,
+     .paramsCalls = 0},
+    {.name = "NoSystemDirectory",
+     .fault = Fault::kNoSystemDirectory,
+     .params = Params::kList,
+     .result = 0,
+     .found = 0,
+     .loads = 0,
+     .paramsCalls = 0},
+    {.name = "NoLibrary",
+     .fault = Fault::kNoLibrary,
+     .params = Params::kList,
+     .result = 0,
+     .found = 0,
+     .loads = 0,
+     .paramsCalls = 0},
+    {.name = "NoFunction",
+     .fault = Fault::kNoFunction,
+     .params = Params::kList,
+     .result = 0,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 0},
+    {.name = "AlwaysFails",
+     .fault = Fault::kNone,
+     .params = Params::kAlwaysFails,
+     .result = 0,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 2},
+    {.name = "SucceedsWithoutBlock",
+     .fault = Fault::kNone,
+     .params = Params::kSucceedsWithoutBlock,
+     .result = 0,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 2},
+    {.name = "SecondCallFails",
+     .fault = Fault::kNone,
+     .params = Params::kSecondCallFails,
+     .result = 0,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 2},
+    {.name = "BlockSmallerThanRecord",
+     .fault = Fault::kNone,
+     .params = Params::kBlockSmallerThanRecord,
+     .result = 0,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 2},
     // Every address test fails, none stops the walk: one load of IP Helper.
-    {.name = "NoWinsock", .fault = Fault::kNoWinsock, .params = Params::kList,
-     .result = 1, .found = 0, .loads = 1, .paramsCalls = 2},
+    {.name = "NoWinsock",
+     .fault = Fault::kNoWinsock,
+     .params = Params::kList,
+     .result = 1,
+     .found = 0,
+     .loads = 1,
+     .paramsCalls = 2},
 };
 
 class ScanFailureTest : public ScanFixture, public ::testing::WithParamInterface<FailureRow> {};
@@ -118,8 +162,7 @@ TEST_P(ScanFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
   EXPECT_EQ(g_params.calls, row.paramsCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows), tv::test::RowName());
 
 TEST_F(ScanFixture, ABlockThatCannotBeAllocatedEndsTheScan) {
 #ifndef __SANITIZE_ADDRESS__
@@ -166,7 +209,7 @@ TEST_F(ScanOfResolverFile, ClearsTheFlagWhenNoServerIsRogue) {
 
 TEST_F(ScanOfResolverFile, FailsWhenTheFileCannotBeRead) {
   tv::SetResolverConfigPaths("/nonexistent/tolvane-resolv.conf", "/nonexistent/tolvane-upstream.conf",
-                            "/nonexistent/tolvane-upstream.conf");
+                             "/nonexistent/tolvane-upstream.conf");
   int affected = 1;
   EXPECT_EQ(CheckSystemDnsServers(&affected), 0);
   EXPECT_EQ(affected, 0);

@@ -31,12 +31,12 @@ TEST_P(SystemLibraryPath, LoadsByTheFullPathOfTheSystemDirectory) {
   EXPECT_EQ(g_fake.loadedPaths[0], GetParam().expectedPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directories, SystemLibraryPath,
-                         ::testing::Values(
-                             PathRow{"WindowsSystem32", L"C:\\Windows\\system32", L"C:\\Windows\\system32\\Ws2_32.dll"},
-                             PathRow{"WinntSystem32OnDriveD", L"D:\\WINNT\\System32", L"D:\\WINNT\\System32\\Ws2_32.dll"},
-                             PathRow{"DriveRoot", L"C:\\", L"C:\\Ws2_32.dll"}),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Directories, SystemLibraryPath,
+    ::testing::Values(PathRow{"WindowsSystem32", L"C:\\Windows\\system32", L"C:\\Windows\\system32\\Ws2_32.dll"},
+                      PathRow{"WinntSystem32OnDriveD", L"D:\\WINNT\\System32", L"D:\\WINNT\\System32\\Ws2_32.dll"},
+                      PathRow{"DriveRoot", L"C:\\", L"C:\\Ws2_32.dll"}),
+    tv::test::RowName());
 
 // The flag that brings the library's own imports from the system directory,
 // by what kernel32 offers: the search flags where SetDefaultDllDirectories
@@ -61,10 +61,10 @@ TEST_P(SystemLibraryFlags, LoadsWithTheFlagTheLoaderHas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kernel32, SystemLibraryFlags,
-    ::testing::Values(FlagRow{"Windows8OrKB2533623", {}, LOAD_LIBRARY_SEARCH_SYSTEM32},
-                      FlagRow{"XpSp1ToSevenWithoutTheUpdate", {"SetDefaultDllDirectories"}, LOAD_WITH_ALTERED_SEARCH_PATH},
-                      FlagRow{"Windows2000", {"SetDefaultDllDirectories", "SetDllDirectoryW"},
-                              LOAD_WITH_ALTERED_SEARCH_PATH}),
+    ::testing::Values(
+        FlagRow{"Windows8OrKB2533623", {}, LOAD_LIBRARY_SEARCH_SYSTEM32},
+        FlagRow{"XpSp1ToSevenWithoutTheUpdate", {"SetDefaultDllDirectories"}, LOAD_WITH_ALTERED_SEARCH_PATH},
+        FlagRow{"Windows2000", {"SetDefaultDllDirectories", "SetDllDirectoryW"}, LOAD_WITH_ALTERED_SEARCH_PATH}),
     tv::test::RowName());
 
 TEST(SystemLibrary, AsksKernel32AgainAtEveryLoad) {
@@ -75,7 +75,7 @@ TEST(SystemLibrary, AsksKernel32AgainAtEveryLoad) {
   g_fake.missingExports.clear();
   FreeLibrary(LoadSystemLibrary(L"Ws2_32.dll"));
   EXPECT_EQ(g_fake.loadFlags, (std::vector<DWORD>{LOAD_LIBRARY_SEARCH_SYSTEM32, LOAD_WITH_ALTERED_SEARCH_PATH,
-                                                 LOAD_LIBRARY_SEARCH_SYSTEM32}));
+                                                  LOAD_LIBRARY_SEARCH_SYSTEM32}));
   EXPECT_EQ(system.OutstandingLoads(), 0);
 }
 

@@ -27,8 +27,7 @@ const CodecRow kRows[] = {
     {"FourBytes", "\xF0\x9F\x98\x80", L"\U0001F600"},
     {"Latin1Byte", "caf\xE9", std::wstring(L"caf") + wchar_t(0xDCE9)},
     {"Overlong", "\xC0\xAF", std::wstring() + wchar_t(0xDCC0) + wchar_t(0xDCAF)},
-    {"EncodedSurrogate", "\xED\xA0\x80",
-     std::wstring() + wchar_t(0xDCED) + wchar_t(0xDCA0) + wchar_t(0xDC80)},
+    {"EncodedSurrogate", "\xED\xA0\x80", std::wstring() + wchar_t(0xDCED) + wchar_t(0xDCA0) + wchar_t(0xDC80)},
     {"PastU10FFFF", "\xF4\x90\x80\x80",
      std::wstring() + wchar_t(0xDCF4) + wchar_t(0xDC90) + wchar_t(0xDC80) + wchar_t(0xDC80)},
     {"CutShort", "a\xE2\x82", std::wstring(L"a") + wchar_t(0xDCE2) + wchar_t(0xDC82)},
@@ -43,8 +42,7 @@ TEST_P(CodecRows, DecodesAndEncodesBackExactly) {
   EXPECT_EQ(tv::BytesFromWide(GetParam().wide), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CodecRows, ::testing::ValuesIn(kRows),
-                         tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, CodecRows, ::testing::ValuesIn(kRows), tv::test::RowName());
 
 TEST(TextCodec, UnitsThatAreNoCharacterBecomeTheReplacementCharacter) {
   const std::wstring wide = std::wstring(L"a") + wchar_t(0xD800) + wchar_t(0xDC7F) + wchar_t(0x110000);

@@ -12,9 +12,9 @@ namespace {
 TEST(UserQtTest, MulDivRoundsHalvesAwayFromZero) {
   const struct {
     int number, numerator, denominator, result;
-  } cases[] = {{10, 96, 72, 13},  {10, 97, 72, 13},  {10, 120, 72, 17}, {10, 192, 72, 27}, {8, 96, 72, 11},
-               {1, 1, 2, 1},      {-1, 1, 2, -1},    {3, 1, 2, 2},      {5, 1, -2, -3},    {7, 0, 3, 0},
-               {1, 1, 0, -1},     {0x7FFFFFFF, 2, 1, -1}};
+  } cases[] = {{10, 96, 72, 13}, {10, 97, 72, 13}, {10, 120, 72, 17}, {10, 192, 72, 27},
+               {8, 96, 72, 11},  {1, 1, 2, 1},     {-1, 1, 2, -1},    {3, 1, 2, 2},
+               {5, 1, -2, -3},   {7, 0, 3, 0},     {1, 1, 0, -1},     {0x7FFFFFFF, 2, 1, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(::MulDiv(c.number, c.numerator, c.denominator), c.result)
         << c.number << "*" << c.numerator << "/" << c.denominator;
@@ -102,9 +102,9 @@ TEST(UserQtTest, IconsComeFromTheIcoFilesAtTheAskedSize) {
     EXPECT_EQ(tv::user::PixmapOf(standard).size(), QSize(32, 32)) << id;
   }
   EXPECT_EQ(::LoadImageW(exe, MAKEINTRESOURCEW(999), IMAGE_ICON, 48, 48, LR_SHARED), nullptr);
-  EXPECT_EQ(::LoadImageW(reinterpret_cast<HINSTANCE>(0x1234), MAKEINTRESOURCEW(IDI_RED_CROSS), IMAGE_ICON, 48, 48,
-                         LR_SHARED),
-            nullptr);
+  EXPECT_EQ(
+      ::LoadImageW(reinterpret_cast<HINSTANCE>(0x1234), MAKEINTRESOURCEW(IDI_RED_CROSS), IMAGE_ICON, 48, 48, LR_SHARED),
+      nullptr);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "platform/win32.h"
 
 #ifndef afx_msg
-#  define afx_msg
+#define afx_msg
 #endif
 
 // The framework's help command.
 #ifndef ID_HELP
-#  define ID_HELP 0xE146
+#define ID_HELP 0xE146
 #endif
 
 class CCmdTarget;
@@ -242,8 +242,7 @@ class CButton : public CWnd {};
 // ---------------------------------------------------------------------------
 class CDataExchange {
  public:
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-      : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
   BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
 };

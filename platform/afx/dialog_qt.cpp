@@ -185,8 +185,7 @@ class KeyRouter : public QObject {
         if (modifiers != Qt::AltModifier) return false;
         ::SendMessageW(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
-      default:
-        return MnemonicKey(key, keyDown);
+      default: return MnemonicKey(key, keyDown);
     }
   }
 
@@ -236,9 +235,7 @@ class KeyRouter : public QObject {
   Pending pending_;
 };
 
-BOOL PreTranslateQueued(MSG* msg, void* context) {
-  return AfxPreTranslateMessage(static_cast<HWND>(context), msg);
-}
+BOOL PreTranslateQueued(MSG* msg, void* context) { return AfxPreTranslateMessage(static_cast<HWND>(context), msg); }
 
 // Windows' dialog base units: the template font's average character width
 // (of the 52 letters, rounded) and its height.
@@ -254,8 +251,7 @@ BaseUnits MeasureBaseUnits(const LOGFONTW& logFont) {
 }
 
 QRect DialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy) {
-  return QRect(::MulDiv(x, units.x, 4), ::MulDiv(y, units.y, 8), ::MulDiv(cx, units.x, 4),
-               ::MulDiv(cy, units.y, 8));
+  return QRect(::MulDiv(x, units.x, 4), ::MulDiv(y, units.y, 8), ::MulDiv(cx, units.x, 4), ::MulDiv(cy, units.y, 8));
 }
 
 LOGFONTW TemplateLogFont(const tv::res::DialogTemplate& dialog) {
@@ -364,10 +360,10 @@ INT_PTR CDialog::DoModal() {
   // window made now tells the frame's size where the platform knows it.
   widget->setWindowModality(Qt::ApplicationModal);
   widget->createWinId();
-  QRect area = owner != nullptr ? owner->frameGeometry()
-                                : (QApplication::primaryScreen() != nullptr
-                                       ? QApplication::primaryScreen()->availableGeometry()
-                                       : QRect(0, 0, 1024, 768));
+  QRect area = owner != nullptr
+                   ? owner->frameGeometry()
+                   : (QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->availableGeometry()
+                                                               : QRect(0, 0, 1024, 768));
   widget->move(area.center() - QPoint(client.width() / 2, client.height() / 2));
 
   hDlg->proc = AfxWndProc;

@@ -98,8 +98,8 @@ HWND OwnerFor(const CDialog* dialog) {
 
 INT_PTR CDialog::DoModal() {
   AfxPushModalDialog(this);
-  const INT_PTR result = DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate),
-                                         OwnerFor(this), &DialogProc, reinterpret_cast<LPARAM>(this));
+  const INT_PTR result = DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), OwnerFor(this),
+                                         &DialogProc, reinterpret_cast<LPARAM>(this));
   AfxPopModalDialog();
   // Should the window have gone without WM_DESTROY reaching us.
   if (m_hWnd) AfxForgetWindow(m_hWnd);

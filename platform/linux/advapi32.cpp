@@ -4,8 +4,7 @@
 namespace tv {
 namespace standin {
 
-LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM /*samDesired*/,
-                   PHKEY phkResult) {
+LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM /*samDesired*/, PHKEY phkResult) {
   if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
   if (hKey != HKEY_LOCAL_MACHINE) return ERROR_INVALID_HANDLE;
@@ -17,22 +16,21 @@ LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM /*sam
   return ERROR_FILE_NOT_FOUND;
 }
 
-LONG RegEnumKeyExA(HKEY hKey, DWORD /*dwIndex*/, LPSTR lpName, LPDWORD lpcchName,
-                   LPDWORD /*lpReserved*/, LPSTR /*lpClass*/, LPDWORD /*lpcchClass*/,
-                   PFILETIME /*lpftLastWriteTime*/) {
+LONG RegEnumKeyExA(HKEY hKey, DWORD /*dwIndex*/, LPSTR lpName, LPDWORD lpcchName, LPDWORD /*lpReserved*/,
+                   LPSTR /*lpClass*/, LPDWORD /*lpcchClass*/, PFILETIME /*lpftLastWriteTime*/) {
   if (hKey != HKEY_LOCAL_MACHINE) return ERROR_INVALID_HANDLE;
   if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
   return ERROR_NO_MORE_ITEMS;
 }
 
-LONG RegQueryValueExA(HKEY hKey, LPCSTR /*lpValueName*/, LPDWORD /*lpReserved*/,
-                      LPDWORD /*lpType*/, LPBYTE /*lpData*/, LPDWORD /*lpcbData*/) {
+LONG RegQueryValueExA(HKEY hKey, LPCSTR /*lpValueName*/, LPDWORD /*lpReserved*/, LPDWORD /*lpType*/, LPBYTE /*lpData*/,
+                      LPDWORD /*lpcbData*/) {
   if (hKey != HKEY_LOCAL_MACHINE) return ERROR_INVALID_HANDLE;
   return ERROR_FILE_NOT_FOUND;
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR /*lpValueName*/, DWORD /*Reserved*/, DWORD /*dwType*/,
-                    const BYTE* /*lpData*/, DWORD /*cbData*/) {
+LONG RegSetValueExA(HKEY hKey, LPCSTR /*lpValueName*/, DWORD /*Reserved*/, DWORD /*dwType*/, const BYTE* /*lpData*/,
+                    DWORD /*cbData*/) {
   if (hKey != HKEY_LOCAL_MACHINE) return ERROR_INVALID_HANDLE;
   // Values directly under the root are refused on Windows as well.
   return ERROR_ACCESS_DENIED;

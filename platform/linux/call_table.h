@@ -36,7 +36,7 @@
 namespace tv {
 
 struct TV_CALL_TABLE {
-#define TV_SYSCALL(ret, name, params, args) ret (*name) params;
+#define TV_SYSCALL(ret, name, params, args) ret(*name) params;
 #define TV_EXPORT TV_SYSCALL
 #include TV_CALL_LIST
 #undef TV_SYSCALL

@@ -16,9 +16,8 @@ namespace {
 // The dialog font of the templates names a Windows alias; Qt gets the
 // system's plain sans-serif face for it.
 bool IsShellDialogFace(const QString& face) {
-  return face.isEmpty() || face == QLatin1String("MS Shell Dlg") ||
-         face == QLatin1String("MS Shell Dlg 2") || face == QLatin1String("MS Sans Serif") ||
-         face == QLatin1String("Tahoma");
+  return face.isEmpty() || face == QLatin1String("MS Shell Dlg") || face == QLatin1String("MS Shell Dlg 2") ||
+         face == QLatin1String("MS Sans Serif") || face == QLatin1String("Tahoma");
 }
 
 }  // namespace
@@ -68,16 +67,11 @@ int GetDeviceCaps(HDC hdc, int index) {
   if (!user::IsLive(hdc)) return 0;
   QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
   switch (index) {
-    case LOGPIXELSX:
-      return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchX())) : 96;
-    case LOGPIXELSY:
-      return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
-    case HORZRES:
-      return screen != nullptr ? screen->geometry().width() : 0;
-    case VERTRES:
-      return screen != nullptr ? screen->geometry().height() : 0;
-    default:
-      return 0;
+    case LOGPIXELSX: return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchX())) : 96;
+    case LOGPIXELSY: return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+    case HORZRES: return screen != nullptr ? screen->geometry().width() : 0;
+    case VERTRES: return screen != nullptr ? screen->geometry().height() : 0;
+    default: return 0;
   }
 }
 
@@ -107,7 +101,6 @@ BOOL DeleteObject(HGDIOBJ ho) {
   delete font;
   return TRUE;
 }
-
 
 }  // namespace standin
 }  // namespace tv

@@ -58,9 +58,7 @@ bool ReadIpv4Numbers(const char* text, uint32_t* address, const char** end) {
   // The last part fills the bytes the others leave: 32, 24, 16 or 8 bits.
   uint64_t value = 0;
   switch (count) {
-    case 1:
-      value = parts[0];
-      break;
+    case 1: value = parts[0]; break;
     case 2:
       if (parts[0] > 0xFF || parts[1] > 0xFFFFFF) return false;
       value = (parts[0] << 24) | parts[1];

@@ -48,9 +48,8 @@ int OpenFlags(DWORD access, LPSECURITY_ATTRIBUTES security, DWORD disposition, D
               HANDLE templateFile) {
   constexpr DWORD kKnownAccess = GENERIC_READ | GENERIC_WRITE | FILE_APPEND_DATA;
   constexpr DWORD kKnownFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-  if (access == 0 || (access & ~kKnownAccess) != 0 || (flagsAndAttributes & ~kKnownFlags) != 0 ||
-      security != nullptr || templateFile != nullptr || disposition < CREATE_NEW ||
-      disposition > TRUNCATE_EXISTING) {
+  if (access == 0 || (access & ~kKnownAccess) != 0 || (flagsAndAttributes & ~kKnownFlags) != 0 || security != nullptr ||
+      templateFile != nullptr || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
     return -1;
   }
   // Windows truncates only through a handle that may write the whole file.
@@ -72,14 +71,9 @@ int OpenWithDisposition(const std::string& path, int flags, DWORD disposition, b
   constexpr mode_t kMode = 0644;
   *existed = false;
   switch (disposition) {
-    case CREATE_NEW:
-      return open(path.c_str(), flags | O_CREAT | O_EXCL, kMode);
-    case OPEN_EXISTING:
-      *existed = true;
-      return open(path.c_str(), flags);
-    case TRUNCATE_EXISTING:
-      *existed = true;
-      return open(path.c_str(), flags | O_TRUNC);
+    case CREATE_NEW: return open(path.c_str(), flags | O_CREAT | O_EXCL, kMode);
+    case OPEN_EXISTING: *existed = true; return open(path.c_str(), flags);
+    case TRUNCATE_EXISTING: *existed = true; return open(path.c_str(), flags | O_TRUNC);
     default: {
       const int truncate = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
       // Twice at most: a file made by someone else between the two calls is
@@ -135,15 +129,15 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
 
 // POSIX has no share modes: whatever the caller lets others do, they can.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
-                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
-                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+                   HANDLE hTemplateFile) {
   return Create(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,
                 hTemplateFile);
 }
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
-                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
-                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+                   HANDLE hTemplateFile) {
   return Create(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,
                 hTemplateFile);
 }

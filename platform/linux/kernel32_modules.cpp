@@ -62,9 +62,7 @@ bool IsFullPath(LPCWSTR name) {
   return name[0] == L'\\' && name[1] == L'\\';
 }
 
-HMODULE HandleOf(size_t index) {
-  return reinterpret_cast<HMODULE>(kFirstModuleHandle + index * kModuleHandleStep);
-}
+HMODULE HandleOf(size_t index) { return reinterpret_cast<HMODULE>(kFirstModuleHandle + index * kModuleHandleStep); }
 
 // The index of a loaded module's handle, or -1.
 int IndexOf(HMODULE handle) {

@@ -14,8 +14,8 @@ struct ModuleExport {
 };
 
 struct BuiltinModule {
-  const wchar_t* fileName;     // as Windows names it, e.g. L"ws2_32.dll"
-  bool loadedAtStart;          // kernel32 and the executable need no load
+  const wchar_t* fileName;  // as Windows names it, e.g. L"ws2_32.dll"
+  bool loadedAtStart;       // kernel32 and the executable need no load
   const ModuleExport* exports;
   size_t exportCount;
 };

@@ -20,8 +20,8 @@ HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
   return ++t_comInitCount == 1 ? S_OK : S_FALSE;
 }
 
-HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*,
-                             DWORD, DWORD, void*, DWORD, void*) {
+HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*, DWORD, DWORD, void*,
+                             DWORD, void*) {
   return t_comInitCount > 0 ? S_OK : CO_E_NOTINITIALIZED;
 }
 
@@ -33,8 +33,7 @@ HRESULT CoCreateInstance(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) {
   return REGDB_E_CLASSNOTREG;
 }
 
-HRESULT CoSetProxyBlanket(IUnknown* pProxy, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
-                          RPC_AUTH_IDENTITY_HANDLE, DWORD) {
+HRESULT CoSetProxyBlanket(IUnknown* pProxy, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE, DWORD) {
   if (pProxy == nullptr) return E_INVALIDARG;
   // Nothing here is a proxy, so nothing carries a security blanket.
   return E_NOINTERFACE;

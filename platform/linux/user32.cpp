@@ -7,13 +7,10 @@ namespace standin {
 
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
-    case SM_SERVERR2:
-      return 0;  // not Windows Server 2003 R2
+    case SM_SERVERR2: return 0;  // not Windows Server 2003 R2
     case SM_CXICON:
-    case SM_CYICON:
-      return 32;  // the standard icon size, as at 96 DPI
-    default:
-      return 0;  // Windows' answer for an index it does not know
+    case SM_CYICON: return 32;  // the standard icon size, as at 96 DPI
+    default: return 0;          // Windows' answer for an index it does not know
   }
 }
 

@@ -25,9 +25,7 @@ bool CheckWindow(HWND hWnd) {
   return false;
 }
 
-RECT RectOf(const QRect& r) {
-  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
+RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 void ApplyText(HWND hWnd) {
   QWidget* widget = hWnd->widget;
@@ -65,8 +63,7 @@ LRESULT DefDialogMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) ::SendMessageW(hWnd, WM_CLOSE, 0, 0);
       return 0;
-    case WM_INITDIALOG:
-      return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case DM_GETDEFID:
       for (HWND child : hWnd->children) {
         if (child->kind == WindowKind::kButton && (child->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
@@ -74,8 +71,7 @@ LRESULT DefDialogMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM) {
         }
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -108,22 +104,12 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   QWidget* widget = hWnd->widget;
   BOOL wasVisible = widget->isVisibleTo(widget->parentWidget()) || widget->isVisible();
   switch (nCmdShow) {
-    case SW_HIDE:
-      widget->hide();
-      break;
+    case SW_HIDE: widget->hide(); break;
     case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-      widget->showMinimized();
-      break;
-    case SW_SHOWMAXIMIZED:
-      widget->showMaximized();
-      break;
-    case SW_RESTORE:
-      widget->showNormal();
-      break;
-    default:
-      widget->show();
-      break;
+    case SW_SHOWMINIMIZED: widget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: widget->showMaximized(); break;
+    case SW_RESTORE: widget->showNormal(); break;
+    default: widget->show(); break;
   }
   return wasVisible;
 }
@@ -235,12 +221,9 @@ LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!CheckWindow(hWnd)) return 0;
   switch (Msg) {
-    case WM_SETTEXT:
-      return ::SetWindowTextW(hWnd, reinterpret_cast<LPCWSTR>(lParam));
-    case WM_GETTEXT:
-      return ::GetWindowTextW(hWnd, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-      return ::GetWindowTextLengthW(hWnd);
+    case WM_SETTEXT: return ::SetWindowTextW(hWnd, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT: return ::GetWindowTextW(hWnd, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return ::GetWindowTextLengthW(hWnd);
     case WM_SETFONT: {
       HFONT font = reinterpret_cast<HFONT>(wParam);
       hWnd->font = font;
@@ -248,8 +231,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(lParam)) hWnd->widget->update();
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(hWnd->font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(hWnd->font);
     case WM_SETICON: {
       HICON& slot = wParam == ICON_BIG ? hWnd->bigIcon : hWnd->smallIcon;
       HICON previous = slot;
@@ -257,8 +239,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       ApplyWindowIcon(hWnd);
       return reinterpret_cast<LRESULT>(previous);
     }
-    case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? hWnd->bigIcon : hWnd->smallIcon);
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? hWnd->bigIcon : hWnd->smallIcon);
     case STM_SETICON: {
       auto* label = qobject_cast<QLabel*>(hWnd->widget.data());
       if (label == nullptr || (hWnd->style & SS_TYPEMASK) != SS_ICON) return 0;
@@ -274,10 +255,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       }
       return reinterpret_cast<LRESULT>(previous);
     }
-    case STM_GETICON:
-      return reinterpret_cast<LRESULT>(hWnd->icon);
-    default:
-      break;
+    case STM_GETICON: return reinterpret_cast<LRESULT>(hWnd->icon);
+    default: break;
   }
   if (hWnd->kind == WindowKind::kDialog) return DefDialogMessage(hWnd, Msg, wParam, lParam);
   return 0;
@@ -322,24 +301,14 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
   QWidget* owner = IsLiveWindow(hWnd) && hWnd->widget ? hWnd->widget->window() : nullptr;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (uType & MB_ICONMASK) {
-    case MB_ICONERROR:
-      icon = QMessageBox::Critical;
-      break;
-    case MB_ICONQUESTION:
-      icon = QMessageBox::Question;
-      break;
-    case MB_ICONWARNING:
-      icon = QMessageBox::Warning;
-      break;
-    case MB_ICONINFORMATION:
-      icon = QMessageBox::Information;
-      break;
-    default:
-      break;
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
   }
   QMessageBox box(icon, QString::fromWCharArray(lpCaption != nullptr ? lpCaption : L"Error"),
-                  QString::fromWCharArray(lpText != nullptr ? lpText : L""), QMessageBox::NoButton,
-                  owner);
+                  QString::fromWCharArray(lpText != nullptr ? lpText : L""), QMessageBox::NoButton, owner);
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
   QPushButton* yes = nullptr;

@@ -26,9 +26,7 @@ std::map<std::tuple<UINT, int, int>, HICON>& SharedIcons() {
 
 // The resources belong to the executable; the module handle Windows gives it
 // is the one accepted (null meaning the same).
-bool IsExecutable(HINSTANCE instance) {
-  return instance == nullptr || instance == ExecutableHandle();
-}
+bool IsExecutable(HINSTANCE instance) { return instance == nullptr || instance == ExecutableHandle(); }
 
 // Picks the image of an .ico file that fits cx x cy best: that size at the
 // greatest depth, else the largest image, scaled. Only the chosen image is

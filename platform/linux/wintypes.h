@@ -53,13 +53,13 @@ struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 
-typedef INT_PTR (WINAPI *FARPROC)();
+typedef INT_PTR(WINAPI* FARPROC)();
 
 #ifndef TRUE
-#  define TRUE 1
+#define TRUE 1
 #endif
 #ifndef FALSE
-#  define FALSE 0
+#define FALSE 0
 #endif
 
 #define MAX_PATH 260

@@ -21,7 +21,7 @@
 #define WSASYS_STATUS_LEN 128
 
 #ifndef MAKEWORD
-#  define MAKEWORD(low, high) ((WORD)(((BYTE)((low) & 0xff)) | ((WORD)((BYTE)((high) & 0xff))) << 8))
+#define MAKEWORD(low, high) ((WORD)(((BYTE)((low)&0xff)) | ((WORD)((BYTE)((high)&0xff))) << 8))
 #endif
 
 // The field order differs between 32- and 64-bit Windows; ours follows the

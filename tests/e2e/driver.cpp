@@ -303,10 +303,10 @@ bool CheckCompact(const char* step, bool compact, bool report) {
   const bool topHolds = button.top == wantTop;
   const bool holds = heightHolds && leftHolds && topHolds;
   if (!report) return holds;
-  printf("  units %d,%d; window %dx%d (template %d), action button at %d,%d\n", unitX, unitY, width,
-         height, templateHeight,
-         static_cast<int>(button.left), static_cast<int>(button.top));
-  if (!heightHolds) Fail(step, compact ? "height %d, want %d" : "height %d, want the template's %d", height, wantHeight);
+  printf("  units %d,%d; window %dx%d (template %d), action button at %d,%d\n", unitX, unitY, width, height,
+         templateHeight, static_cast<int>(button.left), static_cast<int>(button.top));
+  if (!heightHolds)
+    Fail(step, compact ? "height %d, want %d" : "height %d, want the template's %d", height, wantHeight);
   if (!leftHolds) Fail(step, "button x %d, want %d", static_cast<int>(button.left), centredLeft);
   if (!topHolds) Fail(step, "button y %d, want %d", static_cast<int>(button.top), wantTop);
   return holds;

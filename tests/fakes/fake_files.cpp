@@ -16,23 +16,20 @@ FakeFiles::FakeFiles()
 
 FakeFiles::~FakeFiles() { current_ = nullptr; }
 
-HANDLE FakeFiles::Create(LPCSTR path, DWORD access, DWORD share,
-                         LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
-                         HANDLE templateFile) {
+HANDLE FakeFiles::Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                         DWORD flags, HANDLE templateFile) {
   FakeFiles& self = *current_;
   self.log.push_back(std::string("create ") + (path != nullptr ? path : "(null)"));
   if (self.createError != 0) {
     kDefaultSystemCalls.SetLastError(self.createError);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE handle = kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition,
-                                                  flags, templateFile);
+  HANDLE handle = kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition, flags, templateFile);
   if (handle != INVALID_HANDLE_VALUE) ++self.creates;
   return handle;
 }
 
-BOOL FakeFiles::Write(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
-                      LPOVERLAPPED overlapped) {
+BOOL FakeFiles::Write(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
   FakeFiles& self = *current_;
   const int number = ++self.writes;
   if (self.beforeChange) self.beforeChange("write");
@@ -86,8 +83,8 @@ BOOL FakeFiles::Close(HANDLE file) {
 
 BOOL FakeFiles::Move(LPCSTR from, LPCSTR to) {
   FakeFiles& self = *current_;
-  const std::string entry = std::string("move ") + (from != nullptr ? from : "(null)") + " " +
-                            (to != nullptr ? to : "(null)");
+  const std::string entry =
+      std::string("move ") + (from != nullptr ? from : "(null)") + " " + (to != nullptr ? to : "(null)");
   self.log.push_back(entry);
   if (self.beforeChange) self.beforeChange(entry);
   if (self.failingMove == -1 || ++self.moves_ == self.failingMove) {

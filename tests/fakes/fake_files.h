@@ -21,15 +21,15 @@ class FakeFiles {
   FakeFiles& operator=(const FakeFiles&) = delete;
 
   // Faults.
-  DWORD createError = 0;      // CreateFileA fails with this error
-  int failingWrite = 0;       // this WriteFile call (from 1) fails with ERROR_IO_DEVICE ...
-  bool shortWrite = false;    //   ... or writes half its bytes and reports success
-  long long diskSpace = -1;   // bytes the disk takes before it is full; -1: no end
-  bool flushFails = false;    // FlushFileBuffers fails, having written nothing out
-  bool closeFails = false;    // CloseHandle releases the handle but reports a failure
-  int failingMove = 0;        // this MoveFileA call (from 1; -1: every one) fails with moveError
+  DWORD createError = 0;     // CreateFileA fails with this error
+  int failingWrite = 0;      // this WriteFile call (from 1) fails with ERROR_IO_DEVICE ...
+  bool shortWrite = false;   //   ... or writes half its bytes and reports success
+  long long diskSpace = -1;  // bytes the disk takes before it is full; -1: no end
+  bool flushFails = false;   // FlushFileBuffers fails, having written nothing out
+  bool closeFails = false;   // CloseHandle releases the handle but reports a failure
+  int failingMove = 0;       // this MoveFileA call (from 1; -1: every one) fails with moveError
   DWORD moveError = ERROR_ACCESS_DENIED;
-  bool deleteFails = false;   // DeleteFileA fails with ERROR_ACCESS_DENIED
+  bool deleteFails = false;  // DeleteFileA fails with ERROR_ACCESS_DENIED
   // Called before every WriteFile, MoveFileA and DeleteFileA takes effect.
   std::function<void(const std::string& call)> beforeChange;
 

@@ -97,8 +97,7 @@ int FakeRegistry::FindInterface(const char* name) {
   return -1;
 }
 
-LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                        PHKEY phkResult) {
+LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
   FakeRegistry& self = *current_;
   if (ulOptions != 0) self.problems.push_back("RegOpenKeyExA with options");
   if (samDesired != KEY_ALL_ACCESS) self.problems.push_back("RegOpenKeyExA without KEY_ALL_ACCESS");
@@ -127,17 +126,15 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                        LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                        PFILETIME lpftLastWriteTime) {
+LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
+                        LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
   FakeRegistry& self = *current_;
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex != -1) {
     self.problems.push_back("RegEnumKeyExA on a key that is not the open Interfaces key");
     return ERROR_INVALID_HANDLE;
   }
-  if (lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr ||
-      lpftLastWriteTime != nullptr) {
+  if (lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr) {
     self.problems.push_back("RegEnumKeyExA asked for optional outputs");
   }
   if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
@@ -151,8 +148,8 @@ LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchNam
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
-                         LPBYTE lpData, LPDWORD lpcbData) {
+LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
   FakeRegistry& self = *current_;
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex < 0) {
@@ -199,8 +196,7 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                       const BYTE* lpData, DWORD cbData) {
+LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   FakeRegistry& self = *current_;
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex < 0) {
@@ -239,8 +235,7 @@ LONG FakeRegistry::Close(HKEY hKey) {
   return ERROR_INVALID_HANDLE;
 }
 
-bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces,
-                std::string* error) {
+bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error) {
   for (const ImportedValue& row : rows) {
     FakeInterface* target = nullptr;
     for (FakeInterface& item : *interfaces) {
@@ -263,8 +258,7 @@ bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterfac
 std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces) {
   std::vector<std::string> values;
   for (const FakeInterface& item : interfaces) {
-    values.push_back(item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer
-                                     : "-");
+    values.push_back(item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer : "-");
   }
   return values;
 }

@@ -32,7 +32,7 @@ struct FakeInterface {
   DWORD nameServerType = REG_SZ;
   std::optional<std::string> dhcpNameServer = std::nullopt;  // DhcpNameServer's data; none: no value
   DWORD dhcpNameServerType = REG_SZ;
-  LONG dhcpQueryResult = ERROR_SUCCESS;   // a failure to force on reading DhcpNameServer
+  LONG dhcpQueryResult = ERROR_SUCCESS;  // a failure to force on reading DhcpNameServer
 };
 
 struct FakeRegistryWrite {
@@ -114,8 +114,7 @@ class FakeRegistry {
 // The interfaces as an import of the rows would leave them: a string row sets
 // "NameServer" to that REG_SZ, a deletion removes it. False, with the reason,
 // for a row that is not an interface's NameServer.
-bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces,
-                std::string* error);
+bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error);
 
 // NameServer of each interface, type and bytes, for comparing registries:
 // "-" for none.

@@ -37,34 +37,32 @@ T* Create(const std::string& label) {
   return raw;
 }
 
-bool Is(const BSTR text, const wchar_t* expected) {
-  return text != nullptr && std::wstring(text) == expected;
-}
+bool Is(const BSTR text, const wchar_t* expected) { return text != nullptr && std::wstring(text) == expected; }
 
 void Check(bool ok, const std::string& what) {
   if (!ok) World().Problem(what);
 }
 
 // IUnknown for a fake of one interface.
-#define FAKE_UNKNOWN(Interface)                                                    \
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {     \
-    if (ppv == nullptr) return E_POINTER;                                          \
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_##Interface)) {   \
-      *ppv = static_cast<Interface*>(this);                                        \
-      AddRefImpl();                                                                \
-      return S_OK;                                                                 \
-    }                                                                              \
-    *ppv = nullptr;                                                                \
-    return E_NOINTERFACE;                                                          \
-  }                                                                                \
-  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }               \
+#define FAKE_UNKNOWN(Interface)                                                  \
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {   \
+    if (ppv == nullptr) return E_POINTER;                                        \
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_##Interface)) { \
+      *ppv = static_cast<Interface*>(this);                                      \
+      AddRefImpl();                                                              \
+      return S_OK;                                                               \
+    }                                                                            \
+    *ppv = nullptr;                                                              \
+    return E_NOINTERFACE;                                                        \
+  }                                                                              \
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }             \
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }
 
 // A method the program has no business calling.
-#define FAKE_UNUSED(name, ...)                                                     \
-  HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) override {                           \
-    World().Problem("unexpected call of " #name);                                  \
-    return E_NOTIMPL;                                                              \
+#define FAKE_UNUSED(name, ...)                           \
+  HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) override { \
+    World().Problem("unexpected call of " #name);        \
+    return E_NOTIMPL;                                    \
   }
 
 enum class Role { Class, Adapter, InSignature, InParams, OutParams };
@@ -75,12 +73,11 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
   size_t adapterIndex = 0;
   std::vector<std::wstring> servers;  // input parameters: what was put
   bool put = false;
-  LONG returnValue = 0;               // output parameters
+  LONG returnValue = 0;  // output parameters
 
   FAKE_UNKNOWN(IWbemClassObject)
 
-  HRESULT STDMETHODCALLTYPE Get(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE* pType,
-                                LONG* plFlavor) override {
+  HRESULT STDMETHODCALLTYPE Get(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE* pType, LONG* plFlavor) override {
     FakeWmi& world = World();
     Check(lFlags == 0 && pType == nullptr && plFlavor == nullptr, "Get with flags, type or flavour");
     if (wszName == nullptr || pVal == nullptr) return WBEM_E_INVALID_PARAMETER;
@@ -109,12 +106,10 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
     return WBEM_E_NOT_FOUND;
   }
 
-  HRESULT STDMETHODCALLTYPE Put(LPCWSTR wszName, LONG lFlags, VARIANT* pVal,
-                                CIMTYPE Type) override {
+  HRESULT STDMETHODCALLTYPE Put(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE Type) override {
     FakeWmi& world = World();
     Check(role == Role::InParams, "Put on an object that is no input-parameters instance");
-    Check(wszName != nullptr && std::wstring(wszName) == L"DNSServerSearchOrder",
-          "Put of another parameter");
+    Check(wszName != nullptr && std::wstring(wszName) == L"DNSServerSearchOrder", "Put of another parameter");
     Check(lFlags == 0 && Type == 0, "Put with flags or type");
     Check(pVal != nullptr && pVal->vt == (VT_ARRAY | VT_BSTR), "Put of no string array");
     const auto injection = world.Inject(WmiStep::Put);
@@ -124,13 +119,11 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE GetMethod(LPCWSTR wszName, LONG lFlags,
-                                      IWbemClassObject** ppInSignature,
+  HRESULT STDMETHODCALLTYPE GetMethod(LPCWSTR wszName, LONG lFlags, IWbemClassObject** ppInSignature,
                                       IWbemClassObject** ppOutSignature) override {
     FakeWmi& world = World();
     Check(role == Role::Class, "GetMethod on an object that is not the class");
-    Check(wszName != nullptr && std::wstring(wszName) == L"SetDNSServerSearchOrder",
-          "GetMethod of another method");
+    Check(wszName != nullptr && std::wstring(wszName) == L"SetDNSServerSearchOrder", "GetMethod of another method");
     Check(lFlags == 0 && ppOutSignature == nullptr, "GetMethod with flags or output signature");
     if (ppInSignature == nullptr) return WBEM_E_INVALID_PARAMETER;
     *ppInSignature = nullptr;
@@ -187,11 +180,8 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
     const FakeAdapter& adapter = world.adapters[adapterIndex];
     const ULONG count = static_cast<ULONG>(adapter.servers.size());
     switch (adapter.form) {
-      case ServerListForm::Empty:
-        return S_OK;
-      case ServerListForm::Null:
-        pVal->vt = VT_NULL;
-        return S_OK;
+      case ServerListForm::Empty: return S_OK;
+      case ServerListForm::Null: pVal->vt = VT_NULL; return S_OK;
       case ServerListForm::SingleString:
         pVal->vt = VT_BSTR;
         pVal->bstrVal = world.HandOutString(count > 0 && adapter.servers[0] ? *adapter.servers[0] : L"");
@@ -207,8 +197,7 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
         SAFEARRAY* array = kDefaultSystemCalls.SafeArrayCreateVector(VT_BSTR, adapter.lowerBound, count);
         for (ULONG i = 0; i < count; ++i) {
           if (adapter.servers[i]) {
-            static_cast<BSTR*>(array->pvData)[i] =
-                kDefaultSystemCalls.SysAllocString(adapter.servers[i]->c_str());
+            static_cast<BSTR*>(array->pvData)[i] = kDefaultSystemCalls.SysAllocString(adapter.servers[i]->c_str());
           }
         }
         pVal->vt = VT_ARRAY | VT_BSTR;
@@ -259,14 +248,12 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
  public:
   FAKE_UNKNOWN(IWbemServices)
 
-  HRESULT STDMETHODCALLTYPE ExecQuery(const BSTR strQueryLanguage, const BSTR strQuery,
-                                      LONG lFlags, IWbemContext* pCtx,
+  HRESULT STDMETHODCALLTYPE ExecQuery(const BSTR strQueryLanguage, const BSTR strQuery, LONG lFlags, IWbemContext* pCtx,
                                       IEnumWbemClassObject** ppEnum) override {
     FakeWmi& world = World();
     world.log.push_back("ExecQuery");
     Check(Is(strQueryLanguage, L"WQL") && world.IsLiveString(strQueryLanguage), "query language");
-    Check(Is(strQuery, L"SELECT * FROM Win32_NetworkAdapterConfiguration") &&
-              world.IsLiveString(strQuery),
+    Check(Is(strQuery, L"SELECT * FROM Win32_NetworkAdapterConfiguration") && world.IsLiveString(strQuery),
           "query text");
     Check(lFlags == WBEM_FLAG_FORWARD_ONLY && pCtx == nullptr, "query flags or context");
     if (ppEnum == nullptr) return WBEM_E_INVALID_PARAMETER;
@@ -279,15 +266,11 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
   }
 
   HRESULT STDMETHODCALLTYPE GetObject(const BSTR strObjectPath, LONG lFlags, IWbemContext* pCtx,
-                                      IWbemClassObject** ppObject,
-                                      IWbemCallResult** ppCallResult) override {
+                                      IWbemClassObject** ppObject, IWbemCallResult** ppCallResult) override {
     FakeWmi& world = World();
     world.log.push_back("GetObject");
-    Check(Is(strObjectPath, L"Win32_NetWorkAdapterConfiguration") &&
-              world.IsLiveString(strObjectPath),
-          "class path");
-    Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr,
-          "GetObject with flags, context or call result");
+    Check(Is(strObjectPath, L"Win32_NetWorkAdapterConfiguration") && world.IsLiveString(strObjectPath), "class path");
+    Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr, "GetObject with flags, context or call result");
     if (ppObject == nullptr) return WBEM_E_INVALID_PARAMETER;
     *ppObject = nullptr;
     const auto injection = world.Inject(WmiStep::GetObject);
@@ -297,25 +280,20 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE ExecMethod(const BSTR strObjectPath, const BSTR strMethodName,
-                                       LONG lFlags, IWbemContext* pCtx,
-                                       IWbemClassObject* pInParams,
-                                       IWbemClassObject** ppOutParams,
+  HRESULT STDMETHODCALLTYPE ExecMethod(const BSTR strObjectPath, const BSTR strMethodName, LONG lFlags,
+                                       IWbemContext* pCtx, IWbemClassObject* pInParams, IWbemClassObject** ppOutParams,
                                        IWbemCallResult** ppCallResult) override {
     FakeWmi& world = World();
     world.log.push_back("ExecMethod");
     Check(world.IsLiveString(strObjectPath) && world.IsLiveString(strMethodName),
           "ExecMethod path or method name is not the caller's own BSTR");
     Check(Is(strMethodName, L"SetDNSServerSearchOrder"), "ExecMethod of another method");
-    Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr,
-          "ExecMethod with flags, context or call result");
+    Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr, "ExecMethod with flags, context or call result");
     auto* in = dynamic_cast<FakeClassObject*>(pInParams);
-    Check(in != nullptr && in->role == Role::InParams && in->put,
-          "ExecMethod without filled input parameters");
-    world.execCalls.push_back({strObjectPath != nullptr ? strObjectPath : L"",
-                               strMethodName != nullptr ? strMethodName : L"",
-                               in != nullptr ? in->servers : std::vector<std::wstring>(),
-                               in != nullptr ? in->serial : 0});
+    Check(in != nullptr && in->role == Role::InParams && in->put, "ExecMethod without filled input parameters");
+    world.execCalls.push_back(
+        {strObjectPath != nullptr ? strObjectPath : L"", strMethodName != nullptr ? strMethodName : L"",
+         in != nullptr ? in->servers : std::vector<std::wstring>(), in != nullptr ? in->serial : 0});
     if (ppOutParams == nullptr) return WBEM_E_INVALID_PARAMETER;
     *ppOutParams = nullptr;
     FakeAdapter* adapter = nullptr;
@@ -328,8 +306,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     }
     if (FAILED(adapter->execResult)) return adapter->execResult;
     if (adapter->returnValue == 0 || adapter->returnValue == 1) {
-      adapter->servers.assign(world.execCalls.back().servers.begin(),
-                              world.execCalls.back().servers.end());
+      adapter->servers.assign(world.execCalls.back().servers.begin(), world.execCalls.back().servers.end());
     }
     if (adapter->handsBackOutput) {
       FakeClassObject* out = Create<FakeClassObject>("outParams");
@@ -357,12 +334,9 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
   FAKE_UNUSED(CreateInstanceEnum, const BSTR, LONG, IWbemContext*, IEnumWbemClassObject**)
   FAKE_UNUSED(CreateInstanceEnumAsync, const BSTR, LONG, IWbemContext*, IWbemObjectSink*)
   FAKE_UNUSED(ExecQueryAsync, const BSTR, const BSTR, LONG, IWbemContext*, IWbemObjectSink*)
-  FAKE_UNUSED(ExecNotificationQuery, const BSTR, const BSTR, LONG, IWbemContext*,
-              IEnumWbemClassObject**)
-  FAKE_UNUSED(ExecNotificationQueryAsync, const BSTR, const BSTR, LONG, IWbemContext*,
-              IWbemObjectSink*)
-  FAKE_UNUSED(ExecMethodAsync, const BSTR, const BSTR, LONG, IWbemContext*, IWbemClassObject*,
-              IWbemObjectSink*)
+  FAKE_UNUSED(ExecNotificationQuery, const BSTR, const BSTR, LONG, IWbemContext*, IEnumWbemClassObject**)
+  FAKE_UNUSED(ExecNotificationQueryAsync, const BSTR, const BSTR, LONG, IWbemContext*, IWbemObjectSink*)
+  FAKE_UNUSED(ExecMethodAsync, const BSTR, const BSTR, LONG, IWbemContext*, IWbemClassObject*, IWbemObjectSink*)
 };
 
 IUnknown* g_servicesProxy = nullptr;
@@ -371,17 +345,15 @@ class FakeLocator final : public IWbemLocator, public FakeWmi::Object {
  public:
   FAKE_UNKNOWN(IWbemLocator)
 
-  HRESULT STDMETHODCALLTYPE ConnectServer(const BSTR strNetworkResource, const BSTR strUser,
-                                          const BSTR strPassword, const BSTR strLocale,
-                                          LONG lSecurityFlags, const BSTR strAuthority,
-                                          IWbemContext* pCtx,
-                                          IWbemServices** ppNamespace) override {
+  HRESULT STDMETHODCALLTYPE ConnectServer(const BSTR strNetworkResource, const BSTR strUser, const BSTR strPassword,
+                                          const BSTR strLocale, LONG lSecurityFlags, const BSTR strAuthority,
+                                          IWbemContext* pCtx, IWbemServices** ppNamespace) override {
     FakeWmi& world = World();
     world.log.push_back("ConnectServer");
     Check(Is(strNetworkResource, L"ROOT\\CIMV2"), "namespace");
     Check(world.IsLiveString(strNetworkResource), "namespace is not the caller's own BSTR");
-    Check(strUser == nullptr && strPassword == nullptr && strLocale == nullptr &&
-              strAuthority == nullptr && lSecurityFlags == 0 && pCtx == nullptr,
+    Check(strUser == nullptr && strPassword == nullptr && strLocale == nullptr && strAuthority == nullptr &&
+              lSecurityFlags == 0 && pCtx == nullptr,
           "ConnectServer with another identity, flags or context");
     if (ppNamespace == nullptr) return WBEM_E_INVALID_PARAMETER;
     *ppNamespace = nullptr;
@@ -479,8 +451,7 @@ std::vector<std::string> FakeWmi::Imbalances() const {
 HRESULT FakeWmi::CoInitializeExFake(LPVOID pvReserved, DWORD dwCoInit) {
   FakeWmi& world = World();
   world.log.push_back("CoInitializeEx");
-  Check(pvReserved == nullptr && dwCoInit == COINIT_MULTITHREADED,
-        "CoInitializeEx not multithreaded");
+  Check(pvReserved == nullptr && dwCoInit == COINIT_MULTITHREADED, "CoInitializeEx not multithreaded");
   const auto injection = world.Inject(WmiStep::CoInitializeEx);
   if (injection.fail) return injection.hr;
   ++world.successfulCoInitializeCalls;
@@ -488,29 +459,25 @@ HRESULT FakeWmi::CoInitializeExFake(LPVOID pvReserved, DWORD dwCoInit) {
 }
 
 HRESULT FakeWmi::CoInitializeSecurityFake(PSECURITY_DESCRIPTOR pSecDesc, LONG cAuthSvc,
-                                          SOLE_AUTHENTICATION_SERVICE* asAuthSvc,
-                                          void* pReserved1, DWORD dwAuthnLevel, DWORD dwImpLevel,
-                                          void* pAuthList, DWORD dwCapabilities,
-                                          void* pReserved3) {
+                                          SOLE_AUTHENTICATION_SERVICE* asAuthSvc, void* pReserved1, DWORD dwAuthnLevel,
+                                          DWORD dwImpLevel, void* pAuthList, DWORD dwCapabilities, void* pReserved3) {
   FakeWmi& world = World();
   world.log.push_back("CoInitializeSecurity");
-  Check(world.successfulCoInitializeCalls > world.coUninitializeCalls,
-        "CoInitializeSecurity outside COM");
+  Check(world.successfulCoInitializeCalls > world.coUninitializeCalls, "CoInitializeSecurity outside COM");
   Check(pSecDesc == nullptr && cAuthSvc == -1 && asAuthSvc == nullptr && pReserved1 == nullptr &&
-            dwAuthnLevel == RPC_C_AUTHN_LEVEL_DEFAULT &&
-            dwImpLevel == RPC_C_IMP_LEVEL_IMPERSONATE && pAuthList == nullptr &&
-            dwCapabilities == EOAC_NONE && pReserved3 == nullptr,
+            dwAuthnLevel == RPC_C_AUTHN_LEVEL_DEFAULT && dwImpLevel == RPC_C_IMP_LEVEL_IMPERSONATE &&
+            pAuthList == nullptr && dwCapabilities == EOAC_NONE && pReserved3 == nullptr,
         "CoInitializeSecurity arguments");
   const auto injection = world.Inject(WmiStep::CoInitializeSecurity);
   return injection.fail ? injection.hr : S_OK;
 }
 
-HRESULT FakeWmi::CoCreateInstanceFake(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
-                                      REFIID riid, LPVOID* ppv) {
+HRESULT FakeWmi::CoCreateInstanceFake(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid,
+                                      LPVOID* ppv) {
   FakeWmi& world = World();
   world.log.push_back("CoCreateInstance");
-  Check(IsEqualGUID(rclsid, CLSID_WbemLocator) && IsEqualGUID(riid, IID_IWbemLocator) &&
-            pUnkOuter == nullptr && dwClsContext == CLSCTX_INPROC_SERVER,
+  Check(IsEqualGUID(rclsid, CLSID_WbemLocator) && IsEqualGUID(riid, IID_IWbemLocator) && pUnkOuter == nullptr &&
+            dwClsContext == CLSCTX_INPROC_SERVER,
         "CoCreateInstance of something else than an in-process WMI locator");
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
@@ -521,17 +488,15 @@ HRESULT FakeWmi::CoCreateInstanceFake(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWOR
   return S_OK;
 }
 
-HRESULT FakeWmi::CoSetProxyBlanketFake(IUnknown* pProxy, DWORD dwAuthnSvc, DWORD dwAuthzSvc,
-                                       OLECHAR* pServerPrincName, DWORD dwAuthnLevel,
-                                       DWORD dwImpLevel, RPC_AUTH_IDENTITY_HANDLE pAuthInfo,
+HRESULT FakeWmi::CoSetProxyBlanketFake(IUnknown* pProxy, DWORD dwAuthnSvc, DWORD dwAuthzSvc, OLECHAR* pServerPrincName,
+                                       DWORD dwAuthnLevel, DWORD dwImpLevel, RPC_AUTH_IDENTITY_HANDLE pAuthInfo,
                                        DWORD dwCapabilities) {
   FakeWmi& world = World();
   world.log.push_back("CoSetProxyBlanket");
   Check(pProxy != nullptr && pProxy == g_servicesProxy, "CoSetProxyBlanket on another object");
-  Check(dwAuthnSvc == RPC_C_AUTHN_WINNT && dwAuthzSvc == RPC_C_AUTHZ_NONE &&
-            pServerPrincName == nullptr && dwAuthnLevel == RPC_C_AUTHN_LEVEL_CALL &&
-            dwImpLevel == RPC_C_IMP_LEVEL_IMPERSONATE && pAuthInfo == nullptr &&
-            dwCapabilities == EOAC_NONE,
+  Check(dwAuthnSvc == RPC_C_AUTHN_WINNT && dwAuthzSvc == RPC_C_AUTHZ_NONE && pServerPrincName == nullptr &&
+            dwAuthnLevel == RPC_C_AUTHN_LEVEL_CALL && dwImpLevel == RPC_C_IMP_LEVEL_IMPERSONATE &&
+            pAuthInfo == nullptr && dwCapabilities == EOAC_NONE,
         "CoSetProxyBlanket arguments");
   const auto injection = world.Inject(WmiStep::CoSetProxyBlanket);
   return injection.fail ? injection.hr : S_OK;
@@ -638,14 +603,14 @@ HRESULT FakeWmi::VariantClearFake(VARIANTARG* pvarg) {
   return hr;
 }
 
-int FakeWmi::MultiByteToWideCharFake(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr,
-                                     int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar) {
+int FakeWmi::MultiByteToWideCharFake(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                                     LPWSTR lpWideCharStr, int cchWideChar) {
   FakeWmi& world = World();
   Check(CodePage == CP_ACP, "a conversion in another code page than ANSI");
   const auto injection = world.Inject(WmiStep::MultiByteToWideChar);
   if (injection.fail || injection.nothing) return 0;
-  return kDefaultSystemCalls.MultiByteToWideChar(CodePage, dwFlags, lpMultiByteStr, cbMultiByte,
-                                                 lpWideCharStr, cchWideChar);
+  return kDefaultSystemCalls.MultiByteToWideChar(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr,
+                                                 cchWideChar);
 }
 
 std::vector<std::wstring> ReadStringArray(const VARIANT& value) {

@@ -37,7 +37,7 @@ enum class WmiStep {
   GetMethod,
   SpawnInstance,
   Put,
-  GetReturnValue,   // the output parameters' "ReturnValue"
+  GetReturnValue,  // the output parameters' "ReturnValue"
   SysAllocString,
   SafeArrayCreateVector,
   SafeArrayPutElement,
@@ -119,19 +119,18 @@ class FakeWmi {
   std::map<WmiStep, int> calls_;
   std::multimap<WmiStep, Rule> rules_;
   std::vector<std::unique_ptr<Object>> objects_;
-  std::set<const void*> strings_;          // allocated through the table, not yet freed
-  std::set<const void*> arrays_;           // created through the table, not yet destroyed
-  std::set<const void*> handedOut_;        // variant contents the fake gave, not yet cleared
+  std::set<const void*> strings_;    // allocated through the table, not yet freed
+  std::set<const void*> arrays_;     // created through the table, not yet destroyed
+  std::set<const void*> handedOut_;  // variant contents the fake gave, not yet cleared
   std::map<const void*, int> locks_;
   std::vector<std::string> problems_;
 
   static HRESULT WINAPI CoInitializeExFake(LPVOID, DWORD);
-  static HRESULT WINAPI CoInitializeSecurityFake(PSECURITY_DESCRIPTOR, LONG,
-                                                 SOLE_AUTHENTICATION_SERVICE*, void*, DWORD,
+  static HRESULT WINAPI CoInitializeSecurityFake(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*, DWORD,
                                                  DWORD, void*, DWORD, void*);
   static HRESULT WINAPI CoCreateInstanceFake(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
-  static HRESULT WINAPI CoSetProxyBlanketFake(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
-                                              RPC_AUTH_IDENTITY_HANDLE, DWORD);
+  static HRESULT WINAPI CoSetProxyBlanketFake(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE,
+                                              DWORD);
   static void WINAPI CoUninitializeFake();
   static BSTR WINAPI SysAllocStringFake(const OLECHAR*);
   static void WINAPI SysFreeStringFake(BSTR);

@@ -127,8 +127,8 @@ void RemoveFolder() {
 // ---- The registry, from the input -------------------------------------------
 
 const char* const kAddresses[] = {
-    "85.255.112.36", "67.210.15.255", "93.188.160.0", "77.67.83.1", "213.109.70.1", "64.28.191.255",
-    "8.8.8.8",       "10.0.0.1",      "0x55.0xff.0x70.0x24",       "85.255.28672", "1.2.3",       "abc",
+    "85.255.112.36", "67.210.15.255", "93.188.160.0",        "77.67.83.1",   "213.109.70.1", "64.28.191.255",
+    "8.8.8.8",       "10.0.0.1",      "0x55.0xff.0x70.0x24", "85.255.28672", "1.2.3",        "abc",
 };
 const char* const kSeparators[] = {",", " ", ", ", "\t", "\r\n", "\v", "\f", ";"};
 const DWORD kTypes[] = {REG_SZ, REG_SZ, REG_SZ, REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY};
@@ -331,9 +331,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (input.ConsumeIntegralInRange(0, 7)) {
     case 0: files.createError = ERROR_ACCESS_DENIED; break;
     case 1: files.failingWrite = input.ConsumeIntegralInRange(1, 12); break;
-    case 2: files.failingWrite = input.ConsumeIntegralInRange(1, 12); files.shortWrite = true; break;
+    case 2:
+      files.failingWrite = input.ConsumeIntegralInRange(1, 12);
+      files.shortWrite = true;
+      break;
     case 3: files.diskSpace = input.ConsumeIntegralInRange(0, 1500); break;
-    case 4: files.flushFails = input.ConsumeBool(); files.closeFails = !files.flushFails; break;
+    case 4:
+      files.flushFails = input.ConsumeBool();
+      files.closeFails = !files.flushFails;
+      break;
     case 5: files.failingMove = input.ConsumeBool() ? 1 : -1; break;
     case 6: files.deleteFails = true; break;
     default: break;
@@ -378,8 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row == nullptr) Fail("a registry write to " + write.interfaceName + ", which has no row");
     for (const FakeInterface& item : registry.interfaces) {
       if (item.name == write.interfaceName && Restored(*row) != Describe(item.nameServer, item.nameServerType)) {
-        Fail("a registry write over a value its row does not restore: " + Printable(write.interfaceName) +
-             " holds " + Printable(Describe(item.nameServer, item.nameServerType)) + ", the row restores " +
+        Fail("a registry write over a value its row does not restore: " + Printable(write.interfaceName) + " holds " +
+             Printable(Describe(item.nameServer, item.nameServerType)) + ", the row restores " +
              Printable(Restored(*row)));
       }
     }

@@ -84,13 +84,12 @@ class DllSearchCalls {
   const std::vector<std::string>& calls() const { return g_dllSearch.calls; }
 
  private:
-  ScopedSystemCall<decltype(SystemCalls::SetDefaultDllDirectories)> setDefault_{
-      g_systemCalls.SetDefaultDllDirectories, &RecordSetDefaultDllDirectories};
+  ScopedSystemCall<decltype(SystemCalls::SetDefaultDllDirectories)> setDefault_{g_systemCalls.SetDefaultDllDirectories,
+                                                                                &RecordSetDefaultDllDirectories};
   ScopedSystemCall<decltype(SystemCalls::SetDllDirectoryW)> setDirectory_{g_systemCalls.SetDllDirectoryW,
-                                                                         &RecordSetDllDirectoryW};
+                                                                          &RecordSetDllDirectoryW};
   ScopedSystemCall<decltype(SystemCalls::LoadLibraryW)> load_{g_systemCalls.LoadLibraryW, &RecordLoadLibraryW};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> loadEx_{g_systemCalls.LoadLibraryExW,
-                                                                  &RecordLoadLibraryExW};
+  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> loadEx_{g_systemCalls.LoadLibraryExW, &RecordLoadLibraryExW};
   ScopedSystemCall<decltype(SystemCalls::GetProcAddress)> procAddress_{g_systemCalls.GetProcAddress,
                                                                        &Kernel32OfItsTime};
 };

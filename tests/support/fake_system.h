@@ -16,11 +16,11 @@ namespace tv::test {
 struct FakeSystemState {
   // Faults.
   bool systemDirectoryFails = false;
-  std::wstring systemDirectory;  // when set, reported instead of the stand-in's
-  std::wstring failLoadOf;       // loads of a path ending in this name fail
+  std::wstring systemDirectory;             // when set, reported instead of the stand-in's
+  std::wstring failLoadOf;                  // loads of a path ending in this name fail
   std::vector<std::string> missingExports;  // GetProcAddress finds nothing of these names
-  int startupError = 0;          // WSAStartup returns this and starts nothing
-  std::string poisonedText;      // inet_addr of this text yields poisonedValue
+  int startupError = 0;                     // WSAStartup returns this and starts nothing
+  std::string poisonedText;                 // inet_addr of this text yields poisonedValue
   ULONG poisonedValue = 0;
 
   // Observations.
@@ -29,8 +29,8 @@ struct FakeSystemState {
   std::vector<std::string> testedAddresses;  // the first text converted after each WSAStartup
   int loads = 0;                             // successful loads
   int frees = 0;                             // successful releases
-  int startups = 0;  // successful WSAStartup calls
-  int cleanups = 0;  // successful WSACleanup calls
+  int startups = 0;                          // successful WSAStartup calls
+  int cleanups = 0;                          // successful WSACleanup calls
   bool nextIsTested = false;
 };
 
@@ -86,8 +86,8 @@ inline BOOL FakeFreeLibrary(HMODULE module) {
 }
 
 inline FARPROC FakeGetProcAddress(HMODULE module, LPCSTR name) {
-  if (name != nullptr && std::find(g_fake.missingExports.begin(), g_fake.missingExports.end(), name) !=
-                             g_fake.missingExports.end()) {
+  if (name != nullptr &&
+      std::find(g_fake.missingExports.begin(), g_fake.missingExports.end(), name) != g_fake.missingExports.end()) {
     kDefaultSystemCalls.SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }

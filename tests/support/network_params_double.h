@@ -15,12 +15,12 @@
 namespace tv::test {
 
 enum class Params {
-  kList,                   // the documented contract, with the servers below
-  kAlwaysFails,            // every call fails
-  kSucceedsWithoutBlock,   // the probe fails, then a call with no block succeeds
-  kHugeBlock,              // the probe asks for more than can be allocated
-  kSecondCallFails,        // a good probe, then a failure with the block
-  kBlockSmallerThanRecord, // a probe too small for the record, then success
+  kList,                    // the documented contract, with the servers below
+  kAlwaysFails,             // every call fails
+  kSucceedsWithoutBlock,    // the probe fails, then a call with no block succeeds
+  kHugeBlock,               // the probe asks for more than can be allocated
+  kSecondCallFails,         // a good probe, then a failure with the block
+  kBlockSmallerThanRecord,  // a probe too small for the record, then success
 };
 
 struct ParamsState {
@@ -52,13 +52,9 @@ inline void Fill(FIXED_INFO* info) {
 inline DWORD FakeGetNetworkParams(PFIXED_INFO info, PULONG size) {
   ++g_params.calls;
   switch (g_params.mode) {
-    case Params::kAlwaysFails:
-      return ERROR_NO_DATA;
-    case Params::kSucceedsWithoutBlock:
-      return g_params.calls == 1 ? ERROR_NOT_SUPPORTED : ERROR_SUCCESS;
-    case Params::kHugeBlock:
-      *size = 0xFFFFFFF0u;
-      return ERROR_BUFFER_OVERFLOW;
+    case Params::kAlwaysFails: return ERROR_NO_DATA;
+    case Params::kSucceedsWithoutBlock: return g_params.calls == 1 ? ERROR_NOT_SUPPORTED : ERROR_SUCCESS;
+    case Params::kHugeBlock: *size = 0xFFFFFFF0u; return ERROR_BUFFER_OVERFLOW;
     case Params::kSecondCallFails:
       if (info == nullptr) {
         *size = NeededSize(1);
@@ -71,8 +67,7 @@ inline DWORD FakeGetNetworkParams(PFIXED_INFO info, PULONG size) {
         return ERROR_BUFFER_OVERFLOW;
       }
       return ERROR_SUCCESS;
-    case Params::kList:
-      break;
+    case Params::kList: break;
   }
   const ULONG needed = NeededSize(g_params.servers.size());
   if (info == nullptr || *size < needed) {

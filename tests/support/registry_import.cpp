@@ -43,8 +43,7 @@ bool ReadQuoted(const std::string& line, size_t* pos, std::string* text, std::st
   return false;
 }
 
-bool ReadValueLine(const std::string& line, const std::string& key, ImportedValue* value,
-                   std::string* error) {
+bool ReadValueLine(const std::string& line, const std::string& key, ImportedValue* value, std::string* error) {
   size_t pos = 0;
   value->key = key;
   value->text.clear();
@@ -69,8 +68,7 @@ bool ReadValueLine(const std::string& line, const std::string& key, ImportedValu
 
 }  // namespace
 
-bool ReadRegistryImport(const std::string& bytes, std::vector<ImportedValue>* values,
-                        std::string* error) {
+bool ReadRegistryImport(const std::string& bytes, std::vector<ImportedValue>* values, std::string* error) {
   values->clear();
   std::vector<std::string> lines;
   size_t start = 0;

@@ -24,7 +24,6 @@ struct ImportedValue {
 
 // Reads the whole text. Returns true and the values in file order, or false
 // and a description of the first thing that is not accepted.
-bool ReadRegistryImport(const std::string& bytes, std::vector<ImportedValue>* values,
-                        std::string* error);
+bool ReadRegistryImport(const std::string& bytes, std::vector<ImportedValue>* values, std::string* error);
 
 }  // namespace tv::test

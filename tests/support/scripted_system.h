@@ -85,9 +85,7 @@ inline BOOL WINAPI ScriptedGetComputerNameW(LPWSTR buffer, LPDWORD size) {
   return TRUE;
 }
 
-inline void WINAPI ScriptedGetSystemTime(LPSYSTEMTIME time) {
-  *time = SYSTEMTIME{2024, 5, 3, 1, 12, 34, 56, 789};
-}
+inline void WINAPI ScriptedGetSystemTime(LPSYSTEMTIME time) { *time = SYSTEMTIME{2024, 5, 3, 1, 12, 34, 56, 789}; }
 
 // Installs the doubles with a fresh state for its lifetime.
 class ScriptedSystem {
@@ -114,8 +112,7 @@ class ScriptedSystem {
   ScopedSystemCall<decltype(SystemCalls::CreateFileW)> create_{g_systemCalls.CreateFileW, &ScriptedCreateFileW};
   ScopedSystemCall<decltype(SystemCalls::WriteFile)> write_{g_systemCalls.WriteFile, &ScriptedWriteFile};
   ScopedSystemCall<decltype(SystemCalls::CloseHandle)> close_{g_systemCalls.CloseHandle, &ScriptedCloseHandle};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> load_{g_systemCalls.LoadLibraryExW,
-                                                                &ScriptedLoadLibraryExW};
+  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> load_{g_systemCalls.LoadLibraryExW, &ScriptedLoadLibraryExW};
   ScopedSystemCall<decltype(SystemCalls::GetComputerNameW)> name_{g_systemCalls.GetComputerNameW,
                                                                   &ScriptedGetComputerNameW};
   ScopedSystemCall<decltype(SystemCalls::GetSystemTime)> time_{g_systemCalls.GetSystemTime, &ScriptedGetSystemTime};

@@ -67,8 +67,9 @@ class TempDirectory {
   // themselves, never what they point to).
   ~TempDirectory() {
     if (path_.empty()) return;
-    nftw(path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); },
-         16, FTW_DEPTH | FTW_PHYS);
+    nftw(
+        path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
   }
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;

@@ -93,8 +93,7 @@ Image Draw(Artwork artwork, int size) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Color c = Sample(artwork, (px + (sx + 0.5) / kSamples) / size,
-                                 (py + (sy + 0.5) / kSamples) / size);
+          const Color c = Sample(artwork, (px + (sx + 0.5) / kSamples) / size, (py + (sy + 0.5) / kSamples) / size);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;

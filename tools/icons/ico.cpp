@@ -9,11 +9,10 @@ namespace tv::icons {
 namespace {
 
 // The classic 16-colour palette: what a 16-colour display shows exactly.
-constexpr Rgba kVgaPalette[16] = {
-    {0, 0, 0, 255},       {128, 0, 0, 255},   {0, 128, 0, 255},   {128, 128, 0, 255},
-    {0, 0, 128, 255},     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255},
-    {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
-    {0, 0, 255, 255},     {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}};
+constexpr Rgba kVgaPalette[16] = {{0, 0, 0, 255},       {128, 0, 0, 255},   {0, 128, 0, 255},   {128, 128, 0, 255},
+                                  {0, 0, 128, 255},     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255},
+                                  {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
+                                  {0, 0, 255, 255},     {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}};
 
 // Below half coverage a pixel of a paletted image is transparent.
 bool Opaque(const Rgba& p) { return p.a >= 128; }
@@ -34,9 +33,8 @@ std::vector<Rgba> MedianCutPalette(const Image& image, size_t colours) {
   };
   std::vector<std::vector<Entry>> boxes(1);
   for (const auto& [key, count] : counts) {
-    boxes[0].push_back({{static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
-                         static_cast<uint8_t>(key), 255},
-                        count});
+    boxes[0].push_back(
+        {{static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key), 255}, count});
   }
   auto channel = [](const Rgba& c, int k) { return k == 0 ? c.r : (k == 1 ? c.g : c.b); };
   while (boxes.size() < colours - 1) {
@@ -95,8 +93,7 @@ uint8_t Nearest(const std::vector<Rgba>& palette, const Rgba& p) {
   int best = 0;
   long bestDistance = -1;
   for (size_t i = 0; i < palette.size(); ++i) {
-    const long dr = long{p.r} - palette[i].r, dg = long{p.g} - palette[i].g,
-               db = long{p.b} - palette[i].b;
+    const long dr = long{p.r} - palette[i].r, dg = long{p.g} - palette[i].g, db = long{p.b} - palette[i].b;
     const long d = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || d < bestDistance) {
       bestDistance = d;
@@ -116,8 +113,8 @@ struct Indexed {
 
 Indexed Quantize(const Image& image, int depth) {
   Indexed out;
-  out.palette = depth == 4 ? std::vector<Rgba>(std::begin(kVgaPalette), std::end(kVgaPalette))
-                           : MedianCutPalette(image, 256);
+  out.palette =
+      depth == 4 ? std::vector<Rgba>(std::begin(kVgaPalette), std::end(kVgaPalette)) : MedianCutPalette(image, 256);
   out.seen.size = image.size;
   for (const Rgba& p : image.pixels) {
     const uint8_t index = Opaque(p) ? Nearest(out.palette, p) : 0;

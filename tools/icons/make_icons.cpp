@@ -53,9 +53,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string path = std::string(argv[1]) + "/" + target.file;
-    if (!WriteFile(path, tv::icons::BuildIcoFile([artwork](int size) {
-          return tv::icons::Draw(artwork, size);
-        }))) {
+    if (!WriteFile(path, tv::icons::BuildIcoFile([artwork](int size) { return tv::icons::Draw(artwork, size); }))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
