@@ -4,7 +4,8 @@
 #   run      what building and starting the Linux tool needs
 #   release  what building and packing the shipping tolvane.exe needs
 #   all      everything: the Windows cross compilers, Wine, the test tools,
-#            and clang with its libFuzzer for the fuzz build (default)
+#            clang with its libFuzzer for the fuzz build, and clang-format
+#            (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
@@ -13,7 +14,7 @@ release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
 all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
               libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
               binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux
-              clang libclang-rt-14-dev)
+              clang libclang-rt-14-dev clang-format)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: the Linux build under ASan and
-# UBSan, both Windows executables, a second build of the shipping one that
-# must give the same bytes, the Wine tests of the 64-bit build, each fuzz
-# target for a bounded time, and each benchmark once, briefly, so that none
-# rots (no timing is judged).
+# Checks the format, builds every preset and runs every test: the Linux
+# build under ASan and UBSan, both Windows executables, a second build of the
+# shipping one that must give the same bytes, the Wine tests of the 64-bit
+# build, each fuzz target for a bounded time, and each benchmark once,
+# briefly, so that none rots (no timing is judged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh all
+
+echo "=== format: every C++ file as .clang-format has it"
+tools/check-format.sh
 
 for preset in linux win32 win64 fuzz bench; do
   echo "=== $preset: configure and build"
