@@ -26,6 +26,8 @@ echo "=== win32: the same bytes from a second, independent build"
 tools/check-reproducible.sh win32
 echo "=== win64: tests under Wine"
 ctest --preset win64
+echo "=== win64: the same bytes from a second, independent build"
+tools/check-reproducible.sh win64
 echo "=== fuzz: every fuzz target for a bounded time"
 ctest --preset fuzz
 echo "=== bench: every benchmark once, briefly"
