@@ -68,14 +68,12 @@ struct ParseRow {
   const wchar_t* error = nullptr;              // with kUsageError: the reason
 };
 
+using enum CommandLineKind;
+using enum ScriptAction;
+// Short names that keep each row on few lines.
 constexpr SwitchSyntax kWin = SwitchSyntax::kWindows;
 constexpr SwitchSyntax kLin = SwitchSyntax::kLinux;
-constexpr CommandLineKind kDialog = CommandLineKind::kDialog;
-constexpr CommandLineKind kScript = CommandLineKind::kScript;
-constexpr CommandLineKind kUsage = CommandLineKind::kUsage;
-constexpr CommandLineKind kError = CommandLineKind::kUsageError;
-constexpr ScriptAction kCheck = ScriptAction::kCheck;
-constexpr ScriptAction kRepair = ScriptAction::kRepair;
+constexpr CommandLineKind kError = kUsageError;
 
 std::ostream& operator<<(std::ostream& out, const ParseRow& row) { return out << row.name; }
 

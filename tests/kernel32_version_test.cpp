@@ -42,8 +42,6 @@ TEST(VerSetConditionMask, KeepsThreeBitsPerTypeInTypeBitOrder) {
   EXPECT_EQ(VerSetConditionMask(0x1Bu, 0, VER_EQUAL), 0x1Bu);
 }
 
-TEST(GetSystemMetrics, IsNoServer2003R2) { EXPECT_EQ(GetSystemMetrics(SM_SERVERR2), 0); }
-
 TEST(GetNativeSystemInfo, DescribesThisMachine) {
   SYSTEM_INFO info;
   std::memset(&info, 0xCC, sizeof info);

@@ -25,12 +25,8 @@ std::ostream& operator<<(std::ostream& out, const OutcomeRow& row) {
   return out << VerdictName(row.verdict) << "/" << static_cast<int>(row.repair) << "/" << row.reboot;
 }
 
-constexpr Verdict kClean = Verdict::kClean;
-constexpr Verdict kAffected = Verdict::kAffected;
-constexpr Verdict kUnreadable = Verdict::kUnreadable;
-constexpr RepairResult kNotRun = RepairResult::kNotRun;
-constexpr RepairResult kSucceeded = RepairResult::kSucceeded;
-constexpr RepairResult kFailed = RepairResult::kFailed;
+using enum Verdict;
+using enum RepairResult;
 
 // A repair runs only when affected; the other verdicts with a repair result
 // are here so that the table covers every input, and they too say the state

@@ -10,12 +10,8 @@
 #include "support/network_params_double.h"
 #include "support/row_name.h"
 
+namespace tv::test {
 namespace {
-
-using tv::test::g_fake;
-using tv::test::g_params;
-using tv::test::Params;
-using tv::test::ScanFixture;
 
 struct Listed {
   std::string address;
@@ -64,7 +60,7 @@ TEST_P(ListRows, ListEveryResolverWithItsVerdict) {
   EXPECT_EQ(g_fake.startups, g_fake.cleanups);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows), tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ListRows, ::testing::ValuesIn(kListRows), RowName());
 
 struct FailureRow {
   const char* name;
@@ -104,8 +100,9 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
   EXPECT_EQ(system_.OutstandingLoads(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows), tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows), RowName());
 
 TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
 
 }  // namespace
+}  // namespace tv::test

@@ -15,12 +15,8 @@
 // such a request fails instead of being granted lazily.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
 
+namespace tv::test {
 namespace {
-
-using tv::test::g_fake;
-using tv::test::g_params;
-using tv::test::Params;
-using tv::test::ScanFixture;
 
 struct OrderRow {
   const char* name;
@@ -47,7 +43,7 @@ class ScanOrderTest : public ScanFixture, public ::testing::WithParamInterface<O
 TEST_P(ScanOrderTest, TestsServersInOrderUntilTheFirstRogue) {
   const OrderRow& row = GetParam();
   for (int prior : {0, 1}) {
-    g_fake = tv::test::FakeSystemState();
+    g_fake = FakeSystemState();
     g_params.calls = 0;
     g_params.servers = row.servers;
     int affected = prior;
@@ -60,7 +56,7 @@ TEST_P(ScanOrderTest, TestsServersInOrderUntilTheFirstRogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows), tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanOrderTest, ::testing::ValuesIn(kOrderRows), RowName());
 
 enum class Fault { kNone, kNullFlag, kNoSystemDirectory, kNoLibrary, kNoFunction, kNoWinsock };
 
@@ -162,7 +158,7 @@ TEST_P(ScanFailureTest, LeavesFlagAndResourcesAsTheRowSays) {
   EXPECT_EQ(g_params.calls, row.paramsCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows), tv::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanFailureTest, ::testing::ValuesIn(kFailureRows), RowName());
 
 TEST_F(ScanFixture, ABlockThatCannotBeAllocatedEndsTheScan) {
 #ifndef __SANITIZE_ADDRESS__
@@ -190,7 +186,7 @@ TEST_F(ScanFixture, TakesIpHelperFromTheSystemDirectoryOnly) {
 class ScanOfResolverFile : public ::testing::Test {
  protected:
   void Write(const char* text) { file_.Write(text); }
-  tv::test::ScopedResolverFile file_;
+  ScopedResolverFile file_;
 };
 
 TEST_F(ScanOfResolverFile, FindsTheRogueServerOfTheFile) {
@@ -216,3 +212,4 @@ TEST_F(ScanOfResolverFile, FailsWhenTheFileCannotBeRead) {
 }
 
 }  // namespace
+}  // namespace tv::test

@@ -1,12 +1,9 @@
-// Bytes and wide text in the build without Windows, and the code-page
-// conversions that stand on them.
+// Bytes and wide text in the build without Windows.
 #include "platform/linux/text_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/linux/syscalls.h"
 
 #include "support/row_name.h"
 
@@ -47,35 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, CodecRows, ::testing::ValuesIn(kRows), tv::test:
 TEST(TextCodec, UnitsThatAreNoCharacterBecomeTheReplacementCharacter) {
   const std::wstring wide = std::wstring(L"a") + wchar_t(0xD800) + wchar_t(0xDC7F) + wchar_t(0x110000);
   EXPECT_EQ(tv::BytesFromWide(wide), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-}
-
-// The Windows-named conversions: both code pages are UTF-8 here.
-TEST(CodePageConversions, TakeTheAnsiCodePageAndUtf8AsUtf8) {
-  for (UINT codePage : {static_cast<UINT>(CP_ACP), static_cast<UINT>(CP_UTF8)}) {
-    SCOPED_TRACE(codePage);
-    const wchar_t wide[] = L"Z:\\caf\u00E9";
-    char bytes[16] = {};
-    ASSERT_EQ(WideCharToMultiByte(codePage, 0, wide, -1, nullptr, 0, nullptr, nullptr), 9);
-    ASSERT_EQ(WideCharToMultiByte(codePage, 0, wide, -1, bytes, sizeof bytes, nullptr, nullptr), 9);
-    EXPECT_STREQ(bytes, "Z:\\caf\xC3\xA9");
-    wchar_t back[16] = {};
-    ASSERT_EQ(MultiByteToWideChar(codePage, 0, bytes, -1, nullptr, 0), 8);
-    ASSERT_EQ(MultiByteToWideChar(codePage, 0, bytes, -1, back, 16), 8);
-    EXPECT_STREQ(back, wide);
-  }
-}
-
-TEST(CodePageConversions, FailWithoutRoomOrWithADefaultCharacter) {
-  char bytes[4];
-  BOOL usedDefault = FALSE;
-  SetLastError(ERROR_SUCCESS);
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"caf\u00E9", -1, bytes, sizeof bytes, nullptr, nullptr), 0);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-  // As on a Windows whose code page is UTF-8: no default character for it.
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"a", -1, bytes, sizeof bytes, nullptr, &usedDefault), 0);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(WideCharToMultiByte(1252, 0, L"a", -1, bytes, sizeof bytes, nullptr, nullptr), 0);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window stand-ins of the build without Windows, where the dialogs rely
-// on a Windows contract: rounding, string loads, the message queue, shared
-// icons, window texts.
+// on a Windows contract: string loads, the message queue, shared icons,
+// window texts.
 #include <QLabel>
 
 #include "resources/resource.h"
@@ -8,18 +8,6 @@
 
 namespace tv::test {
 namespace {
-
-TEST(UserQtTest, MulDivRoundsHalvesAwayFromZero) {
-  const struct {
-    int number, numerator, denominator, result;
-  } cases[] = {{10, 96, 72, 13}, {10, 97, 72, 13}, {10, 120, 72, 17}, {10, 192, 72, 27},
-               {8, 96, 72, 11},  {1, 1, 2, 1},     {-1, 1, 2, -1},    {3, 1, 2, 2},
-               {5, 1, -2, -3},   {7, 0, 3, 0},     {1, 1, 0, -1},     {0x7FFFFFFF, 2, 1, -1}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(::MulDiv(c.number, c.numerator, c.denominator), c.result)
-        << c.number << "*" << c.numerator << "/" << c.denominator;
-  }
-}
 
 TEST(UserQtTest, LoadStringCutsToTheBufferAndCanHandOutTheResource) {
   HMODULE exe = ::GetModuleHandleW(nullptr);

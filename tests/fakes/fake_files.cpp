@@ -2,23 +2,9 @@
 
 namespace tv::test {
 
-FakeFiles* FakeFiles::current_ = nullptr;
-
-FakeFiles::FakeFiles()
-    : create_slot_(g_systemCalls.CreateFileA, &FakeFiles::Create),
-      write_slot_(g_systemCalls.WriteFile, &FakeFiles::Write),
-      flush_slot_(g_systemCalls.FlushFileBuffers, &FakeFiles::Flush),
-      close_slot_(g_systemCalls.CloseHandle, &FakeFiles::Close),
-      move_slot_(g_systemCalls.MoveFileA, &FakeFiles::Move),
-      delete_slot_(g_systemCalls.DeleteFileA, &FakeFiles::Delete) {
-  current_ = this;
-}
-
-FakeFiles::~FakeFiles() { current_ = nullptr; }
-
 HANDLE FakeFiles::Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                          DWORD flags, HANDLE templateFile) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   self.log.push_back(std::string("create ") + (path != nullptr ? path : "(null)"));
   if (self.createError != 0) {
     kDefaultSystemCalls.SetLastError(self.createError);
@@ -30,7 +16,7 @@ HANDLE FakeFiles::Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTR
 }
 
 BOOL FakeFiles::Write(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   const int number = ++self.writes;
   if (self.beforeChange) self.beforeChange("write");
   if (number == self.failingWrite) {
@@ -59,7 +45,7 @@ BOOL FakeFiles::Write(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
 }
 
 BOOL FakeFiles::Flush(HANDLE file) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   ++self.flushes;
   self.log.push_back("flush");
   if (self.flushFails) {
@@ -70,7 +56,7 @@ BOOL FakeFiles::Flush(HANDLE file) {
 }
 
 BOOL FakeFiles::Close(HANDLE file) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   self.log.push_back("close");
   const BOOL closed = kDefaultSystemCalls.CloseHandle(file);
   if (closed) ++self.closes;
@@ -82,7 +68,7 @@ BOOL FakeFiles::Close(HANDLE file) {
 }
 
 BOOL FakeFiles::Move(LPCSTR from, LPCSTR to) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   const std::string entry =
       std::string("move ") + (from != nullptr ? from : "(null)") + " " + (to != nullptr ? to : "(null)");
   self.log.push_back(entry);
@@ -95,7 +81,7 @@ BOOL FakeFiles::Move(LPCSTR from, LPCSTR to) {
 }
 
 BOOL FakeFiles::Delete(LPCSTR path) {
-  FakeFiles& self = *current_;
+  FakeFiles& self = Current();
   const std::string entry = std::string("delete ") + (path != nullptr ? path : "(null)");
   self.log.push_back(entry);
   if (self.beforeChange) self.beforeChange(entry);

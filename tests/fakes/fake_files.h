@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/current_double.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
 
-class FakeFiles {
+class FakeFiles : public CurrentDouble<FakeFiles> {
  public:
-  FakeFiles();
-  ~FakeFiles();
-  FakeFiles(const FakeFiles&) = delete;
-  FakeFiles& operator=(const FakeFiles&) = delete;
-
   // Faults.
   DWORD createError = 0;     // CreateFileA fails with this error
   int failingWrite = 0;      // this WriteFile call (from 1) fails with ERROR_IO_DEVICE ...
@@ -53,14 +49,11 @@ class FakeFiles {
   static BOOL WINAPI Move(LPCSTR, LPCSTR);
   static BOOL WINAPI Delete(LPCSTR);
 
-  static FakeFiles* current_;
   int moves_ = 0;
-  ScopedSystemCall<decltype(SystemCalls::CreateFileA)> create_slot_;
-  ScopedSystemCall<decltype(SystemCalls::WriteFile)> write_slot_;
-  ScopedSystemCall<decltype(SystemCalls::FlushFileBuffers)> flush_slot_;
-  ScopedSystemCall<decltype(SystemCalls::CloseHandle)> close_slot_;
-  ScopedSystemCall<decltype(SystemCalls::MoveFileA)> move_slot_;
-  ScopedSystemCall<decltype(SystemCalls::DeleteFileA)> delete_slot_;
+  ScopedSystemCalls slots_{
+      {g_systemCalls.CreateFileA, &Create}, {g_systemCalls.WriteFile, &Write}, {g_systemCalls.FlushFileBuffers, &Flush},
+      {g_systemCalls.CloseHandle, &Close},  {g_systemCalls.MoveFileA, &Move},  {g_systemCalls.DeleteFileA, &Delete},
+  };
 };
 
 }  // namespace tv::test

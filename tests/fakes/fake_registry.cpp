@@ -17,19 +17,6 @@ bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ |
 constexpr size_t kEmptySlot = static_cast<size_t>(-1);
 }  // namespace
 
-FakeRegistry* FakeRegistry::current_ = nullptr;
-
-FakeRegistry::FakeRegistry()
-    : open_slot_(g_systemCalls.RegOpenKeyExA, &FakeRegistry::Open),
-      enum_slot_(g_systemCalls.RegEnumKeyExA, &FakeRegistry::Enum),
-      query_slot_(g_systemCalls.RegQueryValueExA, &FakeRegistry::Query),
-      set_slot_(g_systemCalls.RegSetValueExA, &FakeRegistry::Set),
-      close_slot_(g_systemCalls.RegCloseKey, &FakeRegistry::Close) {
-  current_ = this;
-}
-
-FakeRegistry::~FakeRegistry() { current_ = nullptr; }
-
 const FakeRegistry::Handle* FakeRegistry::Lookup(HKEY key) const {
   for (const Handle& handle : open_) {
     if (handle.key == key) return &handle;
@@ -98,7 +85,7 @@ int FakeRegistry::FindInterface(const char* name) {
 }
 
 LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-  FakeRegistry& self = *current_;
+  FakeRegistry& self = Current();
   if (ulOptions != 0) self.problems.push_back("RegOpenKeyExA with options");
   if (samDesired != KEY_ALL_ACCESS) self.problems.push_back("RegOpenKeyExA without KEY_ALL_ACCESS");
   if (phkResult == nullptr || lpSubKey == nullptr) {
@@ -128,7 +115,7 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
 
 LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
                         LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-  FakeRegistry& self = *current_;
+  FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex != -1) {
     self.problems.push_back("RegEnumKeyExA on a key that is not the open Interfaces key");
@@ -150,7 +137,7 @@ LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchNam
 
 LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData) {
-  FakeRegistry& self = *current_;
+  FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex < 0) {
     self.problems.push_back("RegQueryValueExA on a key that is not an open interface");
@@ -197,7 +184,7 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
 }
 
 LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-  FakeRegistry& self = *current_;
+  FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex < 0) {
     self.problems.push_back("RegSetValueExA on a key that is not an open interface");
@@ -223,7 +210,7 @@ LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwTy
 }
 
 LONG FakeRegistry::Close(HKEY hKey) {
-  FakeRegistry& self = *current_;
+  FakeRegistry& self = Current();
   for (auto it = self.open_.begin(); it != self.open_.end(); ++it) {
     if (it->key == hKey) {
       self.open_.erase(it);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/current_double.h"
 #include "support/registry_import.h"
 #include "support/scoped_system_call.h"
 
@@ -42,13 +43,8 @@ struct FakeRegistryWrite {
   std::string data;
 };
 
-class FakeRegistry {
+class FakeRegistry : public CurrentDouble<FakeRegistry> {
  public:
-  FakeRegistry();
-  ~FakeRegistry();
-  FakeRegistry(const FakeRegistry&) = delete;
-  FakeRegistry& operator=(const FakeRegistry&) = delete;
-
   std::vector<FakeInterface> interfaces;
   LONG openInterfacesResult = ERROR_SUCCESS;
   // Enumeration answers enumFailCode at enumFailIndex instead of a name.
@@ -87,7 +83,6 @@ class FakeRegistry {
   static LONG WINAPI Set(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
   static LONG WINAPI Close(HKEY);
 
-  static FakeRegistry* current_;
   // A walk holds two keys at most, so a list of them is as fast as any.
   std::vector<Handle> open_;
   // Where each name's first interface is, in a table addressed by a hash of
@@ -104,11 +99,11 @@ class FakeRegistry {
   unsigned char fold_[256];
   bool byNameStale_ = true;
   uintptr_t nextHandle_ = 0x5000;
-  ScopedSystemCall<decltype(SystemCalls::RegOpenKeyExA)> open_slot_;
-  ScopedSystemCall<decltype(SystemCalls::RegEnumKeyExA)> enum_slot_;
-  ScopedSystemCall<decltype(SystemCalls::RegQueryValueExA)> query_slot_;
-  ScopedSystemCall<decltype(SystemCalls::RegSetValueExA)> set_slot_;
-  ScopedSystemCall<decltype(SystemCalls::RegCloseKey)> close_slot_;
+  ScopedSystemCalls slots_{
+      {g_systemCalls.RegOpenKeyExA, &Open},     {g_systemCalls.RegEnumKeyExA, &Enum},
+      {g_systemCalls.RegQueryValueExA, &Query}, {g_systemCalls.RegSetValueExA, &Set},
+      {g_systemCalls.RegCloseKey, &Close},
+  };
 };
 
 // The interfaces as an import of the rows would leave them: a string row sets

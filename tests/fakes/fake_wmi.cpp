@@ -13,19 +13,17 @@ struct FakeWmi::Object {
   ULONG AddRefImpl() { return static_cast<ULONG>(++refs); }
   ULONG ReleaseImpl() {
     if (refs <= 0) {
-      FakeWmi::current->Problem("Release of " + label + " without a reference");
+      FakeWmi::Current().Problem("Release of " + label + " without a reference");
       return 0;
     }
-    FakeWmi::current->log.push_back("Release " + label);
+    FakeWmi::Current().log.push_back("Release " + label);
     return static_cast<ULONG>(--refs);
   }
 };
 
-FakeWmi* FakeWmi::current = nullptr;
-
 namespace {
 
-FakeWmi& World() { return *FakeWmi::current; }
+FakeWmi& World() { return FakeWmi::Current(); }
 
 template <typename T>
 T* Create(const std::string& label) {
@@ -41,6 +39,18 @@ bool Is(const BSTR text, const wchar_t* expected) { return text != nullptr && st
 
 void Check(bool ok, const std::string& what) {
   if (!ok) World().Problem(what);
+}
+
+// The end of every call that hands an object back: the step's injection
+// fails it, or lets it succeed without an object, or the object is made.
+template <typename Interface, typename Make>
+HRESULT HandBack(WmiStep step, Interface** out, Make make) {
+  *out = nullptr;
+  const auto injection = World().Inject(step);
+  if (injection.fail) return injection.hr;
+  if (injection.nothing) return S_OK;
+  *out = make();
+  return S_OK;
 }
 
 // IUnknown for a fake of one interface.
@@ -76,6 +86,12 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
   LONG returnValue = 0;  // output parameters
 
   FAKE_UNKNOWN(IWbemClassObject)
+
+  static FakeClassObject* Made(const std::string& label, Role role) {
+    FakeClassObject* object = Create<FakeClassObject>(label);
+    object->role = role;
+    return object;
+  }
 
   HRESULT STDMETHODCALLTYPE Get(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE* pType, LONG* plFlavor) override {
     FakeWmi& world = World();
@@ -121,34 +137,18 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
 
   HRESULT STDMETHODCALLTYPE GetMethod(LPCWSTR wszName, LONG lFlags, IWbemClassObject** ppInSignature,
                                       IWbemClassObject** ppOutSignature) override {
-    FakeWmi& world = World();
     Check(role == Role::Class, "GetMethod on an object that is not the class");
     Check(wszName != nullptr && std::wstring(wszName) == L"SetDNSServerSearchOrder", "GetMethod of another method");
     Check(lFlags == 0 && ppOutSignature == nullptr, "GetMethod with flags or output signature");
     if (ppInSignature == nullptr) return WBEM_E_INVALID_PARAMETER;
-    *ppInSignature = nullptr;
-    const auto injection = world.Inject(WmiStep::GetMethod);
-    if (injection.fail) return injection.hr;
-    if (injection.nothing) return S_OK;
-    FakeClassObject* signature = Create<FakeClassObject>("inSignature");
-    signature->role = Role::InSignature;
-    *ppInSignature = signature;
-    return S_OK;
+    return HandBack(WmiStep::GetMethod, ppInSignature, [] { return Made("inSignature", Role::InSignature); });
   }
 
   HRESULT STDMETHODCALLTYPE SpawnInstance(LONG lFlags, IWbemClassObject** ppNewInstance) override {
-    FakeWmi& world = World();
     Check(role == Role::InSignature, "SpawnInstance on an object that is no input signature");
     Check(lFlags == 0, "SpawnInstance with flags");
     if (ppNewInstance == nullptr) return WBEM_E_INVALID_PARAMETER;
-    *ppNewInstance = nullptr;
-    const auto injection = world.Inject(WmiStep::SpawnInstance);
-    if (injection.fail) return injection.hr;
-    if (injection.nothing) return S_OK;
-    FakeClassObject* instance = Create<FakeClassObject>("inParams");
-    instance->role = Role::InParams;
-    *ppNewInstance = instance;
-    return S_OK;
+    return HandBack(WmiStep::SpawnInstance, ppNewInstance, [] { return Made("inParams", Role::InParams); });
   }
 
   FAKE_UNUSED(GetQualifierSet, IWbemQualifierSet**)
@@ -257,12 +257,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
           "query text");
     Check(lFlags == WBEM_FLAG_FORWARD_ONLY && pCtx == nullptr, "query flags or context");
     if (ppEnum == nullptr) return WBEM_E_INVALID_PARAMETER;
-    *ppEnum = nullptr;
-    const auto injection = world.Inject(WmiStep::ExecQuery);
-    if (injection.fail) return injection.hr;
-    if (injection.nothing) return S_OK;
-    *ppEnum = Create<FakeEnumerator>("enumerator");
-    return S_OK;
+    return HandBack(WmiStep::ExecQuery, ppEnum, [] { return Create<FakeEnumerator>("enumerator"); });
   }
 
   HRESULT STDMETHODCALLTYPE GetObject(const BSTR strObjectPath, LONG lFlags, IWbemContext* pCtx,
@@ -272,12 +267,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     Check(Is(strObjectPath, L"Win32_NetWorkAdapterConfiguration") && world.IsLiveString(strObjectPath), "class path");
     Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr, "GetObject with flags, context or call result");
     if (ppObject == nullptr) return WBEM_E_INVALID_PARAMETER;
-    *ppObject = nullptr;
-    const auto injection = world.Inject(WmiStep::GetObject);
-    if (injection.fail) return injection.hr;
-    if (injection.nothing) return S_OK;
-    *ppObject = Create<FakeClassObject>("class");
-    return S_OK;
+    return HandBack(WmiStep::GetObject, ppObject, [] { return Create<FakeClassObject>("class"); });
   }
 
   HRESULT STDMETHODCALLTYPE ExecMethod(const BSTR strObjectPath, const BSTR strMethodName, LONG lFlags,
@@ -356,41 +346,19 @@ class FakeLocator final : public IWbemLocator, public FakeWmi::Object {
               lSecurityFlags == 0 && pCtx == nullptr,
           "ConnectServer with another identity, flags or context");
     if (ppNamespace == nullptr) return WBEM_E_INVALID_PARAMETER;
-    *ppNamespace = nullptr;
-    const auto injection = world.Inject(WmiStep::ConnectServer);
-    if (injection.fail) return injection.hr;
-    if (injection.nothing) return S_OK;
-    FakeServices* services = Create<FakeServices>("services");
-    g_servicesProxy = static_cast<IWbemServices*>(services);
-    *ppNamespace = services;
-    return S_OK;
+    return HandBack(WmiStep::ConnectServer, ppNamespace, [] {
+      FakeServices* services = Create<FakeServices>("services");
+      g_servicesProxy = static_cast<IWbemServices*>(services);
+      return services;
+    });
   }
 };
 
 }  // namespace
 
-FakeWmi::FakeWmi()
-    : s1_(g_systemCalls.CoInitializeEx, &CoInitializeExFake),
-      s2_(g_systemCalls.CoInitializeSecurity, &CoInitializeSecurityFake),
-      s3_(g_systemCalls.CoCreateInstance, &CoCreateInstanceFake),
-      s4_(g_systemCalls.CoSetProxyBlanket, &CoSetProxyBlanketFake),
-      s5_(g_systemCalls.CoUninitialize, &CoUninitializeFake),
-      s6_(g_systemCalls.SysAllocString, &SysAllocStringFake),
-      s7_(g_systemCalls.SysFreeString, &SysFreeStringFake),
-      s8_(g_systemCalls.SafeArrayCreateVector, &SafeArrayCreateVectorFake),
-      s9_(g_systemCalls.SafeArrayPutElement, &SafeArrayPutElementFake),
-      s10_(g_systemCalls.SafeArrayDestroy, &SafeArrayDestroyFake),
-      s11_(g_systemCalls.SafeArrayGetLBound, &SafeArrayGetLBoundFake),
-      s12_(g_systemCalls.SafeArrayGetUBound, &SafeArrayGetUBoundFake),
-      s13_(g_systemCalls.SafeArrayAccessData, &SafeArrayAccessDataFake),
-      s14_(g_systemCalls.SafeArrayUnaccessData, &SafeArrayUnaccessDataFake),
-      s15_(g_systemCalls.VariantClear, &VariantClearFake),
-      s16_(g_systemCalls.MultiByteToWideChar, &MultiByteToWideCharFake) {
-  current = this;
-  g_servicesProxy = nullptr;
-}
+FakeWmi::FakeWmi() { g_servicesProxy = nullptr; }
 
-FakeWmi::~FakeWmi() { current = nullptr; }
+FakeWmi::~FakeWmi() = default;
 
 void FakeWmi::Fail(WmiStep step, HRESULT hr, int nth) { rules_.insert({step, {nth, false, hr}}); }
 
@@ -480,12 +448,8 @@ HRESULT FakeWmi::CoCreateInstanceFake(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWOR
             dwClsContext == CLSCTX_INPROC_SERVER,
         "CoCreateInstance of something else than an in-process WMI locator");
   if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  const auto injection = world.Inject(WmiStep::CoCreateInstance);
-  if (injection.fail) return injection.hr;
-  if (injection.nothing) return S_OK;
-  *ppv = static_cast<IWbemLocator*>(Create<FakeLocator>("locator"));
-  return S_OK;
+  return HandBack(WmiStep::CoCreateInstance, ppv,
+                  [] { return static_cast<IWbemLocator*>(Create<FakeLocator>("locator")); });
 }
 
 HRESULT FakeWmi::CoSetProxyBlanketFake(IUnknown* pProxy, DWORD dwAuthnSvc, DWORD dwAuthzSvc, OLECHAR* pServerPrincName,

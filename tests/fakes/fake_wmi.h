@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/current_double.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -69,12 +70,10 @@ struct ExecMethodCall {
   int inParamsSerial;                 // which input-parameters instance came
 };
 
-class FakeWmi {
+class FakeWmi : public CurrentDouble<FakeWmi> {
  public:
   FakeWmi();
-  ~FakeWmi();
-  FakeWmi(const FakeWmi&) = delete;
-  FakeWmi& operator=(const FakeWmi&) = delete;
+  ~FakeWmi();  // where Object is complete
 
   std::vector<FakeAdapter> adapters;
 
@@ -107,7 +106,6 @@ class FakeWmi {
   BSTR HandOutString(const std::wstring& text);
   SAFEARRAY* HandOutArray(SAFEARRAY* array);
   bool IsLiveString(BSTR text) const { return strings_.count(text) != 0; }
-  static FakeWmi* current;
   int nextSerial = 1;
 
  private:
@@ -143,23 +141,24 @@ class FakeWmi {
   static HRESULT WINAPI SafeArrayUnaccessDataFake(SAFEARRAY*);
   static HRESULT WINAPI VariantClearFake(VARIANTARG*);
   static int WINAPI MultiByteToWideCharFake(UINT, DWORD, LPCCH, int, LPWSTR, int);
-
-  ScopedSystemCall<decltype(SystemCalls::CoInitializeEx)> s1_;
-  ScopedSystemCall<decltype(SystemCalls::CoInitializeSecurity)> s2_;
-  ScopedSystemCall<decltype(SystemCalls::CoCreateInstance)> s3_;
-  ScopedSystemCall<decltype(SystemCalls::CoSetProxyBlanket)> s4_;
-  ScopedSystemCall<decltype(SystemCalls::CoUninitialize)> s5_;
-  ScopedSystemCall<decltype(SystemCalls::SysAllocString)> s6_;
-  ScopedSystemCall<decltype(SystemCalls::SysFreeString)> s7_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayCreateVector)> s8_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayPutElement)> s9_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayDestroy)> s10_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayGetLBound)> s11_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayGetUBound)> s12_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayAccessData)> s13_;
-  ScopedSystemCall<decltype(SystemCalls::SafeArrayUnaccessData)> s14_;
-  ScopedSystemCall<decltype(SystemCalls::VariantClear)> s15_;
-  ScopedSystemCall<decltype(SystemCalls::MultiByteToWideChar)> s16_;
+  ScopedSystemCalls slots_{
+      {g_systemCalls.CoInitializeEx, &CoInitializeExFake},
+      {g_systemCalls.CoInitializeSecurity, &CoInitializeSecurityFake},
+      {g_systemCalls.CoCreateInstance, &CoCreateInstanceFake},
+      {g_systemCalls.CoSetProxyBlanket, &CoSetProxyBlanketFake},
+      {g_systemCalls.CoUninitialize, &CoUninitializeFake},
+      {g_systemCalls.SysAllocString, &SysAllocStringFake},
+      {g_systemCalls.SysFreeString, &SysFreeStringFake},
+      {g_systemCalls.SafeArrayCreateVector, &SafeArrayCreateVectorFake},
+      {g_systemCalls.SafeArrayPutElement, &SafeArrayPutElementFake},
+      {g_systemCalls.SafeArrayDestroy, &SafeArrayDestroyFake},
+      {g_systemCalls.SafeArrayGetLBound, &SafeArrayGetLBoundFake},
+      {g_systemCalls.SafeArrayGetUBound, &SafeArrayGetUBoundFake},
+      {g_systemCalls.SafeArrayAccessData, &SafeArrayAccessDataFake},
+      {g_systemCalls.SafeArrayUnaccessData, &SafeArrayUnaccessDataFake},
+      {g_systemCalls.VariantClear, &VariantClearFake},
+      {g_systemCalls.MultiByteToWideChar, &MultiByteToWideCharFake},
+  };
 };
 
 // Reads a string array the way WMI would copy it, without the table.

@@ -32,12 +32,16 @@
 
 #include "fakes/fake_files.h"
 #include "fakes/fake_registry.h"
+#include "fuzz_folder.h"
 #include "repair/name_server_backup.h"
 #include "rogue_range_oracle.h"
 #include "support/registry_import.h"
 
 namespace {
 
+using tv::fuzz::EmptyFolder;
+using tv::fuzz::Fail;
+using tv::fuzz::MakeFuzzFolder;
 using tv::test::FakeFiles;
 using tv::test::FakeInterface;
 using tv::test::FakeRegistry;
@@ -61,30 +65,7 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
-
 // ---- The folder, on disk ----------------------------------------------------
-
-void EmptyFolder(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = folder + "/" + name;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      EmptyFolder(path);
-      rmdir(path.c_str());
-    } else {
-      unlink(path.c_str());
-    }
-  }
-  closedir(dir);
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -117,11 +98,6 @@ std::string Names(const std::map<std::string, std::string>& contents) {
   std::string names;
   for (const auto& entry : contents) names += " " + entry.first + "(" + std::to_string(entry.second.size()) + ")";
   return names;
-}
-
-void RemoveFolder() {
-  EmptyFolder(g_folder);
-  rmdir(g_folder.c_str());
 }
 
 // ---- The registry, from the input -------------------------------------------
@@ -297,12 +273,8 @@ std::string Restored(const tv::test::ImportedValue& row) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tolvane-fuzz-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) Fail("no folder for the backup");
-  g_folder = pattern;
+  g_folder = MakeFuzzFolder("the backup");
   g_path = g_folder + "/dnsbckup.bak";
-  std::atexit(RemoveFolder);
   return 0;
 }
 

@@ -21,24 +21,16 @@
 #include <vector>
 
 #include "detect/system_dns_scan.h"
+#include "fuzz_folder.h"
 #include "platform/linux/resolver_config.h"
 #include "platform/linux/syscalls.h"
 #include "rogue_range_oracle.h"
 
 namespace {
 
-std::string g_directory;
+using tv::fuzz::Fail;
+
 std::string g_paths[3];  // main, systemd-resolved's, NetworkManager's
-
-void RemoveFiles() {
-  for (const std::string& path : g_paths) unlink(path.c_str());
-  rmdir(g_directory.c_str());
-}
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 void Place(const std::string& path, bool exists, const std::string& text) {
   unlink(path.c_str());
@@ -101,15 +93,11 @@ std::vector<std::string> ListedServers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tolvane-fuzz-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) Fail("no directory for the resolver files");
-  g_directory = pattern;
-  g_paths[0] = g_directory + "/resolv.conf";
-  g_paths[1] = g_directory + "/resolved-resolv.conf";
-  g_paths[2] = g_directory + "/no-stub-resolv.conf";
+  const std::string& directory = tv::fuzz::MakeFuzzFolder("the resolver files");
+  g_paths[0] = directory + "/resolv.conf";
+  g_paths[1] = directory + "/resolved-resolv.conf";
+  g_paths[2] = directory + "/no-stub-resolv.conf";
   tv::SetResolverConfigPaths(g_paths[0].c_str(), g_paths[1].c_str(), g_paths[2].c_str());
-  std::atexit(RemoveFiles);
   return 0;
 }
 

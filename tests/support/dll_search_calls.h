@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/fresh_state.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -74,24 +75,20 @@ inline FARPROC Kernel32OfItsTime(HMODULE module, LPCSTR name) {
 }
 
 // Installs the recorders with an empty record and the given kernel32.
-class DllSearchCalls {
+class DllSearchCalls : FreshState<g_dllSearch> {
  public:
-  explicit DllSearchCalls(const Kernel32DllSearch& kernel32) { g_dllSearch = DllSearchCallsState{kernel32, {}}; }
-  ~DllSearchCalls() { g_dllSearch = DllSearchCallsState(); }
-  DllSearchCalls(const DllSearchCalls&) = delete;
-  DllSearchCalls& operator=(const DllSearchCalls&) = delete;
+  explicit DllSearchCalls(const Kernel32DllSearch& kernel32) : FreshState({kernel32, {}}) {}
 
   const std::vector<std::string>& calls() const { return g_dllSearch.calls; }
 
  private:
-  ScopedSystemCall<decltype(SystemCalls::SetDefaultDllDirectories)> setDefault_{g_systemCalls.SetDefaultDllDirectories,
-                                                                                &RecordSetDefaultDllDirectories};
-  ScopedSystemCall<decltype(SystemCalls::SetDllDirectoryW)> setDirectory_{g_systemCalls.SetDllDirectoryW,
-                                                                          &RecordSetDllDirectoryW};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryW)> load_{g_systemCalls.LoadLibraryW, &RecordLoadLibraryW};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> loadEx_{g_systemCalls.LoadLibraryExW, &RecordLoadLibraryExW};
-  ScopedSystemCall<decltype(SystemCalls::GetProcAddress)> procAddress_{g_systemCalls.GetProcAddress,
-                                                                       &Kernel32OfItsTime};
+  ScopedSystemCalls slots_{
+      {g_systemCalls.SetDefaultDllDirectories, &RecordSetDefaultDllDirectories},
+      {g_systemCalls.SetDllDirectoryW, &RecordSetDllDirectoryW},
+      {g_systemCalls.LoadLibraryW, &RecordLoadLibraryW},
+      {g_systemCalls.LoadLibraryExW, &RecordLoadLibraryExW},
+      {g_systemCalls.GetProcAddress, &Kernel32OfItsTime},
+  };
 };
 
 }  // namespace tv::test

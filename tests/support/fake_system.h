@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/linux/syscalls.h"
+#include "support/fresh_state.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -120,27 +121,21 @@ inline ULONG FakeInetAddr(const char* text) {
 }
 
 // Installs the fakes with a fresh state for its lifetime.
-class FakeSystem {
+class FakeSystem : FreshState<g_fake> {
  public:
-  FakeSystem() { g_fake = FakeSystemState(); }
-  ~FakeSystem() { g_fake = FakeSystemState(); }
-  FakeSystem(const FakeSystem&) = delete;
-  FakeSystem& operator=(const FakeSystem&) = delete;
-
   // Loads minus releases: 0 when every load was released.
   int OutstandingLoads() const { return g_fake.loads - g_fake.frees; }
 
  private:
-  ScopedSystemCall<decltype(SystemCalls::GetSystemDirectoryW)> systemDirectory_{g_systemCalls.GetSystemDirectoryW,
-                                                                                &FakeGetSystemDirectoryW};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> loadLibrary_{g_systemCalls.LoadLibraryExW,
-                                                                       &FakeLoadLibraryExW};
-  ScopedSystemCall<decltype(SystemCalls::FreeLibrary)> freeLibrary_{g_systemCalls.FreeLibrary, &FakeFreeLibrary};
-  ScopedSystemCall<decltype(SystemCalls::GetProcAddress)> getProcAddress_{g_systemCalls.GetProcAddress,
-                                                                          &FakeGetProcAddress};
-  ScopedSystemCall<decltype(SystemCalls::WSAStartup)> startup_{g_systemCalls.WSAStartup, &FakeWSAStartup};
-  ScopedSystemCall<decltype(SystemCalls::WSACleanup)> cleanup_{g_systemCalls.WSACleanup, &FakeWSACleanup};
-  ScopedSystemCall<decltype(SystemCalls::inet_addr)> inetAddr_{g_systemCalls.inet_addr, &FakeInetAddr};
+  ScopedSystemCalls slots_{
+      {g_systemCalls.GetSystemDirectoryW, &FakeGetSystemDirectoryW},
+      {g_systemCalls.LoadLibraryExW, &FakeLoadLibraryExW},
+      {g_systemCalls.FreeLibrary, &FakeFreeLibrary},
+      {g_systemCalls.GetProcAddress, &FakeGetProcAddress},
+      {g_systemCalls.WSAStartup, &FakeWSAStartup},
+      {g_systemCalls.WSACleanup, &FakeWSACleanup},
+      {g_systemCalls.inet_addr, &FakeInetAddr},
+  };
 };
 
 }  // namespace tv::test

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_system.h"
+#include "support/fresh_state.h"
 
 namespace tv::test {
 
@@ -81,9 +82,7 @@ inline DWORD FakeGetNetworkParams(PFIXED_INFO info, PULONG size) {
 // The fake system of the detection tests, with IP Helper's answer scripted.
 class ScanFixture : public ::testing::Test {
  protected:
-  ScanFixture() { g_params = ParamsState(); }
-  ~ScanFixture() override { g_params = ParamsState(); }
-
+  FreshState<g_params> params_state_;
   FakeSystem system_;
   ScopedSystemCall<decltype(SystemCalls::GetNetworkParams)> params_{g_systemCalls.GetNetworkParams,
                                                                     &FakeGetNetworkParams};

@@ -10,6 +10,7 @@
 
 #include "platform/linux/syscalls.h"
 #include "support/dll_search_calls.h"
+#include "support/fresh_state.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -88,13 +89,8 @@ inline BOOL WINAPI ScriptedGetComputerNameW(LPWSTR buffer, LPDWORD size) {
 inline void WINAPI ScriptedGetSystemTime(LPSYSTEMTIME time) { *time = SYSTEMTIME{2024, 5, 3, 1, 12, 34, 56, 789}; }
 
 // Installs the doubles with a fresh state for its lifetime.
-class ScriptedSystem {
+class ScriptedSystem : FreshState<g_scripted> {
  public:
-  ScriptedSystem() { g_scripted = ScriptedSystemState(); }
-  ~ScriptedSystem() { g_scripted = ScriptedSystemState(); }
-  ScriptedSystem(const ScriptedSystem&) = delete;
-  ScriptedSystem& operator=(const ScriptedSystem&) = delete;
-
   // The calls of one name, in order, as positions in the whole record.
   static std::vector<size_t> Positions(const std::string& call) {
     std::vector<size_t> positions;
@@ -105,17 +101,16 @@ class ScriptedSystem {
   }
 
  private:
-  ScopedSystemCall<decltype(SystemCalls::GetCommandLineW)> commandLine_{g_systemCalls.GetCommandLineW,
-                                                                        &ScriptedGetCommandLineW};
-  ScopedSystemCall<decltype(SystemCalls::GetFileAttributesW)> attributes_{g_systemCalls.GetFileAttributesW,
-                                                                          &ScriptedGetFileAttributesW};
-  ScopedSystemCall<decltype(SystemCalls::CreateFileW)> create_{g_systemCalls.CreateFileW, &ScriptedCreateFileW};
-  ScopedSystemCall<decltype(SystemCalls::WriteFile)> write_{g_systemCalls.WriteFile, &ScriptedWriteFile};
-  ScopedSystemCall<decltype(SystemCalls::CloseHandle)> close_{g_systemCalls.CloseHandle, &ScriptedCloseHandle};
-  ScopedSystemCall<decltype(SystemCalls::LoadLibraryExW)> load_{g_systemCalls.LoadLibraryExW, &ScriptedLoadLibraryExW};
-  ScopedSystemCall<decltype(SystemCalls::GetComputerNameW)> name_{g_systemCalls.GetComputerNameW,
-                                                                  &ScriptedGetComputerNameW};
-  ScopedSystemCall<decltype(SystemCalls::GetSystemTime)> time_{g_systemCalls.GetSystemTime, &ScriptedGetSystemTime};
+  ScopedSystemCalls slots_{
+      {g_systemCalls.GetCommandLineW, &ScriptedGetCommandLineW},
+      {g_systemCalls.GetFileAttributesW, &ScriptedGetFileAttributesW},
+      {g_systemCalls.CreateFileW, &ScriptedCreateFileW},
+      {g_systemCalls.WriteFile, &ScriptedWriteFile},
+      {g_systemCalls.CloseHandle, &ScriptedCloseHandle},
+      {g_systemCalls.LoadLibraryExW, &ScriptedLoadLibraryExW},
+      {g_systemCalls.GetComputerNameW, &ScriptedGetComputerNameW},
+      {g_systemCalls.GetSystemTime, &ScriptedGetSystemTime},
+  };
 };
 
 }  // namespace tv::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/linux/syscalls.h"
+#include "support/fresh_state.h"
 #include "support/scoped_system_call.h"
 
 namespace tv::test {
@@ -26,12 +27,10 @@ inline BOOL WINAPI ReportVersion(LPOSVERSIONINFOW info) {
   return TRUE;
 }
 
-class ScopedWindowsVersion {
+class ScopedWindowsVersion : FreshState<g_reportedVersion> {
  public:
-  ScopedWindowsVersion(DWORD major = 0, DWORD minor = 0, BYTE productType = 0) { Set(major, minor, productType); }
-  ~ScopedWindowsVersion() { g_reportedVersion = ReportedVersion(); }
-  ScopedWindowsVersion(const ScopedWindowsVersion&) = delete;
-  ScopedWindowsVersion& operator=(const ScopedWindowsVersion&) = delete;
+  ScopedWindowsVersion(DWORD major = 0, DWORD minor = 0, BYTE productType = 0)
+      : FreshState({major, minor, productType}) {}
 
   void Set(DWORD major, DWORD minor, BYTE productType) { g_reportedVersion = {major, minor, productType}; }
 
