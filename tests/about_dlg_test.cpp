@@ -13,6 +13,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 CWinApp g_app;
 
 TEST(AboutDlgTest, CaptionIsTheMenuTextWithoutItsMnemonic) {
@@ -115,8 +117,6 @@ struct TypedCase {
   std::vector<Stroke> keys;
   INT_PTR result;
 };
-
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutTyped : public ::testing::TestWithParam<TypedCase> {};
 

@@ -21,6 +21,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -33,7 +35,6 @@ struct HolderCase {
   const char* name;
   Holder holder;
 };
-void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupNameTest : public ::testing::TestWithParam<HolderCase> {
  protected:
@@ -207,7 +208,6 @@ struct WriteCase {
   int appended;  // AppendLineToFile's result
   int closed;    // CloseBackupFile's result
 };
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupWriteTest : public ::testing::TestWithParam<WriteCase> {};
 

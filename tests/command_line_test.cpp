@@ -13,6 +13,8 @@
 namespace tv {
 namespace {
 
+using tv::test::PrintTo;
+
 using Arguments = std::vector<std::wstring>;
 
 struct SplitRow {
@@ -74,8 +76,6 @@ using enum ScriptAction;
 constexpr SwitchSyntax kWin = SwitchSyntax::kWindows;
 constexpr SwitchSyntax kLin = SwitchSyntax::kLinux;
 constexpr CommandLineKind kError = kUsageError;
-
-std::ostream& operator<<(std::ostream& out, const ParseRow& row) { return out << row.name; }
 
 const ParseRow kParseRows[] = {
     // Accepted, Windows.

@@ -14,6 +14,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 INITCOMMONCONTROLSEX g_commonControls{};
 int g_commonControlCalls = 0;
 BOOL RecordingInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {

@@ -15,6 +15,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 // The application object the dialog asks for its icon.
 CWinApp g_app;
 
@@ -456,8 +458,6 @@ struct TypedCase {
   int repairs;  // by the keys
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
-
 class TypedKeys : public CorvixDlgTest, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedKeys, ActAsOnWindows) {
@@ -828,6 +828,8 @@ TEST_F(CorvixDlgTest, PaintsTheIconCentredWhenMinimised) {
 
 namespace tv::test {
 namespace {
+
+using tv::test::PrintTo;
 
 // CreateBoldLabelFont against a label of its own, with the screen's
 // resolution and the Windows version chosen by the test.

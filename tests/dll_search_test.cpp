@@ -12,6 +12,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 struct RestrictRow {
   const char* name;
   Kernel32DllSearch kernel32;

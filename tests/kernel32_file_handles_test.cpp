@@ -16,6 +16,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 HANDLE OpenToAppend(const std::string& path) {
@@ -191,7 +193,6 @@ struct DispositionRow {
   DWORD error;
   const char* after;
 };
-void PrintTo(const DispositionRow& row, std::ostream* os) { *os << row.name; }
 
 const DispositionRow kDispositions[] = {
     {.name = "CreateNewMissing",

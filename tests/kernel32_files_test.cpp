@@ -17,6 +17,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 const std::string kVictim = "another user's file\n";
 
 enum class Holder { File, Directory, DanglingLink, LiveLink, HardLink };
@@ -25,7 +27,6 @@ struct HolderCase {
   const char* name;
   Holder holder;
 };
-void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
 
 // Plants a name of the given kind at "name" in the directory, beside a file
 // "victim" that links may point at.
@@ -89,7 +90,6 @@ struct PathCase {
   std::string path;
   DWORD error;
 };
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedPathTest : public ::testing::TestWithParam<PathCase> {};
 

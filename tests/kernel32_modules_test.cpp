@@ -9,6 +9,8 @@
 
 namespace {
 
+using tv::test::PrintTo;
+
 struct LoadRow {
   const char* name;
   const wchar_t* file;

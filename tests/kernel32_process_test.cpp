@@ -17,6 +17,8 @@
 
 namespace {
 
+using tv::test::PrintTo;
+
 using Arguments = std::vector<std::wstring>;
 
 // Each set of arguments, joined into a Windows command line, splits back into

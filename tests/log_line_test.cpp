@@ -11,6 +11,8 @@
 namespace tv {
 namespace {
 
+using tv::test::PrintTo;
+
 SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
   SYSTEMTIME time = {};
   time.wYear = year;
@@ -29,8 +31,6 @@ struct GoldenRow {
   const char* lineEnd;
   std::string line;
 };
-
-std::ostream& operator<<(std::ostream& out, const GoldenRow& row) { return out << row.name; }
 
 const GoldenRow kRows[] = {
     {"CleanCheckEmptyRogue",

@@ -25,6 +25,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 using ::testing::IsEmpty;
 
 const std::string kReplacement = Sz("8.8.8.8,8.8.4.4");
@@ -98,7 +100,6 @@ struct GoldenCase {
   std::string golden;
   int result;
 };
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupGoldenTest : public BackupTest, public ::testing::WithParamInterface<GoldenCase> {};
 
@@ -156,7 +157,6 @@ struct FileFaultCase {
   const char* name;
   std::function<void(FakeFiles&)> arrange;
 };
-void PrintTo(const FileFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupFileFaultTest : public BackupTest, public ::testing::WithParamInterface<FileFaultCase> {};
 
@@ -212,7 +212,6 @@ struct WalkFailureCase {
   std::vector<FakeInterface> interfaces;
   std::function<void(FakeRegistry&)> arrange;
 };
-void PrintTo(const WalkFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class BackupWalkFailureTest : public BackupTest, public ::testing::WithParamInterface<WalkFailureCase> {};
 
@@ -265,7 +264,6 @@ struct RewriteCase {
   std::vector<std::optional<std::string>> after;  // NameServer of each interface afterwards
   size_t rows;                                    // values the backup records
 };
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
 
 class RewriteTest : public BackupTest, public ::testing::WithParamInterface<RewriteCase> {};
 

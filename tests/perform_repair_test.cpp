@@ -30,6 +30,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 using ::testing::Each;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -91,7 +93,6 @@ struct DriverCase {
   std::vector<std::string> valuesAfter;  // NameServer of each interface afterwards
   int rebootRequired;
 };
-void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
 
 class RepairRouteTest : public RepairDriverTest, public ::testing::WithParamInterface<DriverCase> {};
 
@@ -449,7 +450,6 @@ struct LongDirectoryCase {
   bool asFolder;  // given as the folder, else the executable's directory
   int result;
 };
-void PrintTo(const LongDirectoryCase& c, std::ostream* os) { *os << c.name; }
 
 class LongDirectoryTest : public RepairDriverTest, public ::testing::WithParamInterface<LongDirectoryCase> {};
 
@@ -492,7 +492,6 @@ struct DirectoryCase {
   int result;
   std::string directory;
 };
-void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
 
 class ModuleDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
 

@@ -15,6 +15,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 const std::string kKey = "[HKEY_LOCAL_MACHINE\\SYSTEM\\x]\r\n";
 
@@ -42,7 +44,6 @@ struct RefusedCase {
   const char* name;
   std::string text;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTextTest : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using tv::test::PrintTo;
+
 using namespace std::string_view_literals;
 
 // What a row puts at one of the three paths. A directory is a name that

@@ -12,6 +12,8 @@
 namespace tv {
 namespace {
 
+using tv::test::PrintTo;
+
 struct OutcomeRow {
   const char* name;
   Verdict verdict;
@@ -20,10 +22,6 @@ struct OutcomeRow {
   const char* outcome;
   int exitCode;
 };
-
-std::ostream& operator<<(std::ostream& out, const OutcomeRow& row) {
-  return out << VerdictName(row.verdict) << "/" << static_cast<int>(row.repair) << "/" << row.reboot;
-}
 
 using enum Verdict;
 using enum RepairResult;

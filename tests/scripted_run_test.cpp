@@ -20,6 +20,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 const char kClean[] = "nameserver 8.8.8.8\nnameserver 8.8.4.4\n";
 const char kRogue[] = "nameserver 8.8.8.8\nnameserver 85.255.112.36\n";
 
@@ -64,8 +66,6 @@ struct RunRow {
   std::string line;
   const char* summary;
 };
-
-std::ostream& operator<<(std::ostream& out, const RunRow& row) { return out << row.name; }
 
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
 
@@ -281,8 +281,6 @@ struct FolderRow {
   const char* folder;  // inside the test's directory; "@file" names a plain file there
   std::string error;   // after "the backup folder "
 };
-
-std::ostream& operator<<(std::ostream& out, const FolderRow& row) { return out << row.name; }
 
 const FolderRow kFolderRows[] = {
     {"Missing", "missing", " is not an existing folder"},

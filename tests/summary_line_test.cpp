@@ -11,6 +11,8 @@
 namespace tv {
 namespace {
 
+using tv::test::PrintTo;
+
 struct SummaryRow {
   const char* name;
   Verdict verdict;
@@ -20,8 +22,6 @@ struct SummaryRow {
   const char* backup;
   const char* line;
 };
-
-std::ostream& operator<<(std::ostream& out, const SummaryRow& row) { return out << row.name; }
 
 const SummaryRow kRows[] = {
     {.name = "Clean",

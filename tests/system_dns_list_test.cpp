@@ -13,6 +13,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 struct Listed {
   std::string address;
   bool rogue;
@@ -34,8 +36,6 @@ struct ListRow {
   std::vector<std::string> servers;
   std::vector<Listed> listed;
 };
-
-std::ostream& operator<<(std::ostream& out, const ListRow& row) { return out << row.name; }
 
 const ListRow kListRows[] = {
     // Unlike the dialog's scan, the walk goes past the first rogue one.
@@ -70,8 +70,6 @@ struct FailureRow {
   int result;
   std::vector<Listed> listed;
 };
-
-std::ostream& operator<<(std::ostream& out, const FailureRow& row) { return out << row.name; }
 
 const FailureRow kFailureRows[] = {
     {.name = "NoLibrary", .params = Params::kList, .noLibrary = true, .result = 0, .listed = {}},

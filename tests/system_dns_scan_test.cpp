@@ -18,6 +18,8 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 struct OrderRow {
   const char* name;
   std::vector<std::string> servers;

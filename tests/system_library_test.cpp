@@ -10,6 +10,8 @@
 
 namespace {
 
+using tv::test::PrintTo;
+
 using tv::test::FakeSystem;
 using tv::test::g_fake;
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using tv::test::PrintTo;
+
 struct CodecRow {
   const char* name;
   std::string bytes;

@@ -17,6 +17,8 @@ int TolvaneEntry(int argc, char** argv);
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 // Without the executable's handle a failed scan shows no message box, so the
 // entry runs to its end without a window to close.
 HMODULE NoExecutableHandle(LPCWSTR name) {

@@ -16,6 +16,8 @@
 namespace tv::test {
 namespace {
 
+using tv::test::PrintTo;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -51,7 +53,6 @@ struct PassCase {
   int changed;
   int rebootRequired = 0;
 };
-void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 FakeAdapter WithExec(FakeAdapter adapter, HRESULT hr, bool output, LONG returnValue) {
   adapter.execResult = hr;
@@ -260,7 +261,6 @@ struct FailureCase {
   bool givesNothing = false;  // succeeds without handing an object back
   int coUninitialize = 1;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class WmiFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -395,7 +395,6 @@ struct BuildFailure {
   int nth = 1;
   HRESULT expected;
 };
-void PrintTo(const BuildFailure& c, std::ostream* os) { *os << c.name; }
 
 class BuildFailureTest : public ::testing::TestWithParam<BuildFailure> {};
 

@@ -6,8 +6,14 @@
 // A row is a struct with a `name`, or a value whose type has a RowNameOf()
 // of its own beside it (an enum of views, say). Names hold letters, digits
 // and '_' only, as test names must.
+//
+// gtest prints a row it cannot stream as raw bytes in "where GetParam() =";
+// PrintTo prints the row's name there instead. Argument-dependent lookup
+// searches only the row's own namespace, an unnamed one in a test file, so
+// each file that names rows says `using tv::test::PrintTo;` inside it.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,5 +30,25 @@ struct RowName {
     }
   }
 };
+
+template <typename Row>
+concept HasName = requires(const Row& row) {
+  row.name;
+};
+
+template <typename Row>
+concept HasRowNameOf = requires(const Row& row) {
+  RowNameOf(row);
+};
+
+template <typename Row>
+requires HasName<Row> || HasRowNameOf<Row>
+void PrintTo(const Row& row, std::ostream* os) {
+  if constexpr (HasName<Row>) {
+    *os << row.name;
+  } else {
+    *os << RowNameOf(row);
+  }
+}
 
 }  // namespace tv::test
