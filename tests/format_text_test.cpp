@@ -10,11 +10,6 @@
 #include "format_text_cases.h"
 #include "support/row_name.h"
 
-// The shared case tables live in tv::cases, where gtest looks for a printer.
-namespace tv::cases {
-using tv::test::PrintTo;
-}  // namespace tv::cases
-
 namespace {
 
 using tv::cases::FormatTextCase;

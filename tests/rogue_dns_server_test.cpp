@@ -8,11 +8,6 @@
 #include "support/fake_system.h"
 #include "support/row_name.h"
 
-// The shared case tables live in tv::cases, where gtest looks for a printer.
-namespace tv::cases {
-using tv::test::PrintTo;
-}  // namespace tv::cases
-
 namespace {
 
 using tv::test::PrintTo;

@@ -7,11 +7,6 @@
 #include "platform/linux/syscalls.h"
 #include "support/row_name.h"
 
-// The shared case tables live in tv::cases, where gtest looks for a printer.
-namespace tv::cases {
-using tv::test::PrintTo;
-}  // namespace tv::cases
-
 namespace {
 
 class InetAddrCases : public ::testing::TestWithParam<tv::cases::InetAddrCase> {};

@@ -10,7 +10,8 @@
 // gtest prints a row it cannot stream as raw bytes in "where GetParam() =";
 // PrintTo prints the row's name there instead. Argument-dependent lookup
 // searches only the row's own namespace, an unnamed one in a test file, so
-// each file that names rows says `using tv::test::PrintTo;` inside it.
+// each file that names rows says `using tv::test::PrintTo;` inside it (the
+// shared case tables' namespace says so below).
 #pragma once
 
 #include <ostream>
@@ -52,3 +53,8 @@ void PrintTo(const Row& row, std::ostream* os) {
 }
 
 }  // namespace tv::test
+
+// The case tables shared with the Wine runners keep their rows here.
+namespace tv::cases {
+using tv::test::PrintTo;
+}  // namespace tv::cases
