@@ -23,7 +23,20 @@ if(WIN32)
   add_executable(tolvane WIN32 ${TOLVANE_APP_SOURCES})
   target_link_libraries(tolvane PRIVATE tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
 else()
+  # No Qt in the executable: the window system is a module beside it,
+  # loaded with the first window (platform/linux/window_module.cpp), so that
+  # a scripted run starts as fast as a plain command. The module binds to
+  # the executable's system-call tables, dialog framework and resources,
+  # which therefore exist once: the executable exports its symbols.
   add_executable(tolvane ${TOLVANE_APP_SOURCES})
-  target_link_libraries(tolvane PRIVATE tolvane_afx_entry tolvane_icons
+  target_link_libraries(tolvane PRIVATE tolvane_afx_entry tolvane_window_module
     tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
+  set_target_properties(tolvane PROPERTIES ENABLE_EXPORTS ON)
+
+  # The module: the window system drawn with Qt and its icons, in the
+  # executable's folder, where the program looks for it and nowhere else.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  add_library(tolvane_qt MODULE $<TARGET_OBJECTS:tolvane_window_qt> $<TARGET_OBJECTS:tolvane_icons>)
+  target_link_libraries(tolvane_qt PRIVATE Qt6::Widgets)
+  add_dependencies(tolvane tolvane_qt)
 endif()

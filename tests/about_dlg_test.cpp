@@ -39,7 +39,7 @@ TEST(AboutDlgTest, CaptionIsTheMenuTextWithoutItsMnemonic) {
 // box drops the first character, whatever it is, and keeps the rest.
 LPCWSTR g_menuText = nullptr;
 int MenuTextLoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
-  if (id != IDS_ABOUTBOX) return kDefaultUserCalls.LoadStringW(instance, id, buffer, size);
+  if (id != IDS_ABOUTBOX) return kDefaultSystemCalls.LoadStringW(instance, id, buffer, size);
   const int length = static_cast<int>(std::wcslen(g_menuText));
   if (size == 0) {
     *reinterpret_cast<LPCWSTR*>(buffer) = g_menuText;
@@ -58,7 +58,7 @@ TEST(AboutDlgTest, CaptionIsTheLoadedMenuTextLessItsFirstCharacter) {
   } cases[] = {{L"&Info on the tool", L"Info on the tool"}, {L"X&Y", L"&Y"}};
   for (const auto& c : cases) {
     g_menuText = c.menuText;
-    ScopedSystemCall load(g_userCalls.LoadStringW, &MenuTextLoadStringW);
+    ScopedSystemCall load(g_systemCalls.LoadStringW, &MenuTextLoadStringW);
     CAboutDlg dialog;
     std::wstring caption;
     RunModal(dialog, [&] {

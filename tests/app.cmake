@@ -17,3 +17,10 @@ gtest_discover_tests(qt_application_test DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME tolvane_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_command_line.sh $<TARGET_FILE:tolvane>)
 set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 60)
+# The program as linked: no Qt in the executable; the window module beside
+# it bound to the executable's own tables and framework.
+add_test(NAME tolvane_dynamic_links
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_dynamic_links.sh $<TARGET_FILE:tolvane> $<TARGET_FILE:tolvane_qt>)
+# Its dialog, with the module loaded, on a display of its own (Xvfb).
+add_test(NAME tolvane_dialog COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_dialog.sh $<TARGET_FILE:tolvane>)
+set_tests_properties(tolvane_dynamic_links tolvane_dialog PROPERTIES TIMEOUT 90)

@@ -576,13 +576,13 @@ TEST_F(CorvixDlgTest, SystemMenuEndsWithSeparatorAndAboutItem) {
 }
 
 int NoAboutTextLoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
-  if (id != IDS_ABOUTBOX) return kDefaultUserCalls.LoadStringW(instance, id, buffer, size);
+  if (id != IDS_ABOUTBOX) return kDefaultSystemCalls.LoadStringW(instance, id, buffer, size);
   if (size > 0) buffer[0] = L'\0';
   return 0;
 }
 
 TEST_F(CorvixDlgTest, WithoutAboutTextTheSystemMenuGetsNeitherSeparatorNorItem) {
-  ScopedSystemCall load(g_userCalls.LoadStringW, &NoAboutTextLoadStringW);
+  ScopedSystemCall load(g_systemCalls.LoadStringW, &NoAboutTextLoadStringW);
   CCorvixDlg dialog(0);
   RunModal(dialog, [&] {
     HMENU menu = ::GetSystemMenu(dialog.m_hWnd, FALSE);

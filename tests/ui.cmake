@@ -1,14 +1,15 @@
-# The dialogs and the dialog framework. The tests that show windows run
-# headless (offscreen) with a QApplication of their own main, each with a
-# time limit so that a window left open fails the test instead of hanging.
+# The dialogs and the dialog framework. The tests that show windows link the
+# window system in (tolvane_user) and run headless (offscreen) with a
+# QApplication of their own main, each with a time limit so that a window
+# left open fails the test instead of hanging.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 # tolvane_add_qt_gtest(<name> SOURCES <files...> LIBS <targets...>)
 function(tolvane_add_qt_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/qt_gtest_main.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tolvane_icons tolvane_test_support Qt6::Widgets Qt6::Test
-                        GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tolvane_user tolvane_icons tolvane_test_support Qt6::Widgets
+                        Qt6::Test GTest::gtest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -29,14 +30,16 @@ tolvane_add_qt_gtest(user32_qt_test SOURCES user32_qt_test.cpp LIBS tolvane_afx)
 # calls it under another name, with GoogleTest's plain main around it.
 set(TV_ENTRY_SOURCE ${PROJECT_SOURCE_DIR}/platform/afx/winmain_qt.cpp)
 tolvane_add_gtest(winmain_qt_test SOURCES winmain_qt_test.cpp ${TV_ENTRY_SOURCE} ${TOLVANE_APP_SOURCES}
-                  LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double tolvane_icons tolvane_afx)
+                  LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double tolvane_user tolvane_icons
+                       tolvane_afx)
 set_source_files_properties(${TV_ENTRY_SOURCE} PROPERTIES COMPILE_DEFINITIONS main=TolvaneEntry)
 
 # The program with a repair that always succeeds, for the screenshot of the
 # repaired view (tools/take-screenshots.sh); built with the tests only, never
-# shipped.
+# shipped, and with the window system linked in rather than a module beside
+# it.
 add_executable(tolvane_repair_succeeds ${TOLVANE_APP_SOURCES})
-target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_icons tolvane_repair_double
-                      tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)
+target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_user tolvane_icons
+                      tolvane_repair_double tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)
 # The framework's map of handles to wrappers.
 tolvane_add_gtest(handle_map_test SOURCES handle_map_test.cpp)

@@ -1,8 +1,9 @@
-// CDialog::DoModal of the build without Windows: the dialog is built with Qt
-// widgets from the same template the resource script compiles, laid out in
-// pixels from dialog units of the template font, and run in a modal loop that
-// shows every key and every queued message to PreTranslateMessage first and
-// then does what the Windows dialog manager does with the keys left over.
+// CDialog::DoModal of the build without Windows, done by RunModalDialog
+// (platform/linux/window_system.h): the dialog is built with Qt widgets from
+// the same template the resource script compiles, laid out in pixels from
+// dialog units of the template font, and run in a modal loop that shows every
+// key and every queued message to PreTranslateMessage first and then does
+// what the Windows dialog manager does with the keys left over.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/window_registry.h"
+#include "platform/linux/window_system.h"
 #include "resources/resource_tables.h"
 
 namespace {
@@ -321,11 +323,11 @@ QWidget* OwnerWidget(CDialog* dialog) {
 
 }  // namespace
 
-INT_PTR CDialog::DoModal() {
-  const tv::res::DialogTemplate* dialog = tv::res::FindDialog(m_nIDTemplate);
-  if (dialog == nullptr || !tv::user::EnsureApplication() || m_hWnd != nullptr) return -1;
+INT_PTR tv::user::RunModalDialog(CDialog* pDialog) {
+  const tv::res::DialogTemplate* dialog = tv::res::FindDialog(pDialog->m_nIDTemplate);
+  if (dialog == nullptr || !tv::user::EnsureApplication() || pDialog->m_hWnd != nullptr) return -1;
 
-  QWidget* owner = OwnerWidget(this);
+  QWidget* owner = OwnerWidget(pDialog);
   auto* widget = new DialogWidget(owner);
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (dialog->style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint;
@@ -367,8 +369,8 @@ INT_PTR CDialog::DoModal() {
   widget->move(area.center() - QPoint(client.width() / 2, client.height() / 2));
 
   hDlg->proc = AfxWndProc;
-  Attach(hDlg);
-  AfxPushModalDialog(this);
+  pDialog->Attach(hDlg);
+  AfxPushModalDialog(pDialog);
   tv::user::PushMessageHook(&PreTranslateQueued, hDlg);
   KeyRouter router(widget, hDlg);
   QApplication::instance()->installEventFilter(&router);

@@ -1,14 +1,15 @@
 // The process entry of the build without Windows: the DLL search restricted
 // as on Windows, then straight into the framework, which runs the program's
-// InitInstance. Qt's application starts with the first window
-// (platform/linux/qt_application.h), so a run that shows none never needs a
-// display.
+// InitInstance. The window system, and Qt's application in it, start with
+// the first window (platform/linux/window_system.h), so a run that shows
+// none never loads Qt nor needs a display.
 #include <cstdlib>
 
 #include "detect/dll_search.h"
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/resolver_config.h"
+#include "platform/linux/window_system.h"
 
 int main(int argc, char** argv) {
   RestrictDllSearch();
@@ -20,7 +21,5 @@ int main(int argc, char** argv) {
     if (*resolvConf != '\0') tv::SetResolverConfigPaths(resolvConf, nullptr, nullptr);
   }
   tv::user::SetApplicationArguments(&argc, argv);
-  const int exitCode = AfxWinMain(argc, argv);
-  tv::user::EndApplication();
-  return exitCode;
+  return tv::user::EndWindowSystem(AfxWinMain(argc, argv));
 }

@@ -20,7 +20,10 @@
 // - TV_CALL_TABLE_DEFINITIONS as well: also both tables' definitions and the
 //   forwarders ::Name and tv::exports::Name, each calling its slot of the
 //   live table. The table's one .cpp defines it before it includes the
-//   table's header, as its first include.
+//   table's header, as its first include. Both tables hold
+//   tv::standin::Name, unless TV_CALL_TABLE_DEFAULTS_FROM names another
+//   namespace of tv whose Name functions the .cpp defines (the program's
+//   window table: loaders of the module that holds the stand-ins).
 // Every macro named here is undefined at the end.
 
 #ifndef TV_CALL_TABLE
@@ -67,7 +70,19 @@ namespace exports {
 
 #ifdef TV_CALL_TABLE_DEFINITIONS
 
-#define TV_SYSCALL(ret, name, params, args) &standin::name,
+#ifndef TV_CALL_TABLE_DEFAULTS_FROM
+#define TV_CALL_TABLE_DEFAULTS_FROM standin
+#else
+namespace TV_CALL_TABLE_DEFAULTS_FROM {
+#define TV_SYSCALL(ret, name, params, args) ret name params;
+#define TV_EXPORT TV_SYSCALL
+#include TV_CALL_LIST
+#undef TV_SYSCALL
+#undef TV_EXPORT
+}  // namespace TV_CALL_TABLE_DEFAULTS_FROM
+#endif
+
+#define TV_SYSCALL(ret, name, params, args) &TV_CALL_TABLE_DEFAULTS_FROM::name,
 #define TV_EXPORT TV_SYSCALL
 const TV_CALL_TABLE TV_CALL_TABLE_DEFAULTS = {
 #include TV_CALL_LIST
@@ -103,6 +118,7 @@ namespace exports {
 #undef TV_CALL_TABLE
 #undef TV_CALL_TABLE_LIVE
 #undef TV_CALL_TABLE_DEFAULTS
+#undef TV_CALL_TABLE_DEFAULTS_FROM
 #undef TV_CALL_TABLE_DEFINITIONS
 
 #endif  // TV_CALL_TABLE

@@ -30,4 +30,8 @@ const BuiltinModule* BuiltinModules(size_t* count);
 // The executable's own module handle, as Windows gives its image base.
 inline HMODULE ExecutableHandle() { return reinterpret_cast<HMODULE>(0x00400000); }
 
+// The resources belong to the executable; the module handle Windows gives it
+// is the one accepted (null meaning the same).
+inline bool HoldsResources(HMODULE module) { return module == nullptr || module == ExecutableHandle(); }
+
 }  // namespace tv

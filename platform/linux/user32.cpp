@@ -1,6 +1,12 @@
-// User32's system metrics without Windows: the answers the version checks
-// and the icon loads ask for, each as on a Windows at 96 DPI.
+// User32 without a window: the system metrics the version checks and the icon
+// loads ask for, each as on a Windows at 96 DPI, and the string resources of
+// the running executable, from the C++ resource tables.
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/linux/module_table.h"
 #include "platform/linux/syscalls.h"
+#include "resources/resource_tables.h"
 
 namespace tv {
 namespace standin {
@@ -12,6 +18,26 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYICON: return 32;  // the standard icon size, as at 96 DPI
     default: return 0;          // Windows' answer for an index it does not know
   }
+}
+
+int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
+  if (lpBuffer == nullptr) return 0;
+  LPCWSTR text = HoldsResources(hInstance) ? res::FindString(uID) : nullptr;
+  if (text == nullptr) {
+    if (cchBufferMax > 0) lpBuffer[0] = L'\0';
+    ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return 0;
+  }
+  const int length = static_cast<int>(std::wcslen(text));
+  if (cchBufferMax == 0) {
+    // Windows hands out a read-only pointer to the resource itself.
+    *reinterpret_cast<LPCWSTR*>(lpBuffer) = text;
+    return length;
+  }
+  const int copied = std::min(length, cchBufferMax - 1);
+  std::wmemcpy(lpBuffer, text, static_cast<size_t>(copied));
+  lpBuffer[copied] = L'\0';
+  return copied;
 }
 
 }  // namespace standin

@@ -1,7 +1,6 @@
-// String and icon resources of the running executable, for the build without
-// Windows: strings from the C++ resource tables, icons from the same .ico
-// files the resource script embeds, compiled into the program as Qt resources
-// under ":/tolvane/icons/".
+// Icon resources of the running executable, for the build without Windows:
+// the same .ico files the resource script embeds, compiled in as Qt resources
+// under ":/tolvane/icons/". (Strings need no Qt: user32.cpp.)
 #include <QFile>
 #include <QImage>
 #include <map>
@@ -23,10 +22,6 @@ std::map<std::tuple<UINT, int, int>, HICON>& SharedIcons() {
   static auto* icons = new std::map<std::tuple<UINT, int, int>, HICON>;
   return *icons;
 }
-
-// The resources belong to the executable; the module handle Windows gives it
-// is the one accepted (null meaning the same).
-bool IsExecutable(HINSTANCE instance) { return instance == nullptr || instance == ExecutableHandle(); }
 
 // Picks the image of an .ico file that fits cx x cy best: that size at the
 // greatest depth, else the largest image, scaled. Only the chosen image is
@@ -90,33 +85,13 @@ QPixmap PixmapOf(HICON icon) { return IsLive(icon) ? icon->pixmap : QPixmap(); }
 
 namespace standin {
 
-int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
-  if (lpBuffer == nullptr) return 0;
-  LPCWSTR text = user::IsExecutable(hInstance) ? res::FindString(uID) : nullptr;
-  if (text == nullptr) {
-    if (cchBufferMax > 0) lpBuffer[0] = L'\0';
-    ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return 0;
-  }
-  const int length = static_cast<int>(std::wcslen(text));
-  if (cchBufferMax == 0) {
-    // Windows hands out a read-only pointer to the resource itself.
-    *reinterpret_cast<LPCWSTR*>(lpBuffer) = text;
-    return length;
-  }
-  const int copied = std::min(length, cchBufferMax - 1);
-  std::wmemcpy(lpBuffer, text, static_cast<size_t>(copied));
-  lpBuffer[copied] = L'\0';
-  return copied;
-}
-
 HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
   if (type != IMAGE_ICON || (fuLoad & LR_LOADFROMFILE) || !IS_INTRESOURCE(name)) {
     ::SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
   const UINT id = LOWORD(reinterpret_cast<ULONG_PTR>(name));
-  const res::IconFile* file = user::IsExecutable(hInst) ? res::FindIcon(id) : nullptr;
+  const res::IconFile* file = HoldsResources(hInst) ? res::FindIcon(id) : nullptr;
   if (file == nullptr) {
     ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
