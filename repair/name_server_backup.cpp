@@ -13,7 +13,9 @@ namespace {
 const char kInterfacesKey[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
 const char kSectionPrefix[] =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
-const char kHeader[] = "Windows Registry Editor Version 5.00";
+// The header row and the blank line after it; the value rows below end in
+// their own blank line the same way.
+const char kHeaderRow[] = "Windows Registry Editor Version 5.00\r\n";
 const char kNameServer[] = "NameServer";
 const char kDhcpNameServer[] = "DhcpNameServer";
 // The rows of one value; a quoted value goes between start and end.
@@ -287,10 +289,7 @@ bool RewritePlanned(HKEY hInterfaces, const PlannedRewrite* plan, int* pChanged)
 int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcome) {
   NameServerBackup ownOutcome;
   NameServerBackup& outcome = pOutcome != nullptr ? *pOutcome : ownOutcome;
-  outcome.folder.path[0] = '\0';
-  outcome.folder.movedTo[0] = '\0';
-  outcome.folder.created = 0;
-  outcome.changedValues = 0;
+  outcome = NameServerBackup();
   if (path == nullptr) return 0;
 
   HKEY hInterfaces = nullptr;
@@ -305,8 +304,7 @@ int BackupAndFixNameServers(const char* path, int fix, NameServerBackup* pOutcom
     RegCloseKey(hInterfaces);
     return 0;
   }
-  char header[sizeof kHeader + 2];
-  walk.written = FormatText(header, sizeof header, "%s\r\n", kHeader) >= 0 && AppendLineToFile(walk.hFile, header) == 1;
+  walk.written = AppendLineToFile(walk.hFile, kHeaderRow) == 1;
 
   bool walked = true;
   for (DWORD index = 0; walk.written; ++index) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "repair/backup_file.h"
 
 // The backup file's name; the file lies beside the executable.
 extern const char BackupFileName[];
@@ -22,7 +23,7 @@ struct RepairReport {
   int rebootRequired;
   // The full path of the backup this call wrote and kept (also after a
   // failure that changed something); empty when none.
-  char backupPath[2 * MAX_PATH];
+  char backupPath[kBackupPathCapacity];
 };
 
 // PerformRepair with the backup written into the given existing folder
