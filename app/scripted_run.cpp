@@ -135,11 +135,13 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
     record.backup = Utf8(WideText(CP_ACP, report.backupPath));
   }
   record.outcome = DecideOutcome(record.verdict, repair, rebootRequired);
-  GetSystemTime(&record.time);
-  record.host = ComputerName();
 
   ScriptRunResult result{record.outcome.exitCode, FormatSummaryLine(record), std::string()};
-  if (log && !WriteWholeLine(log.get(), FormatLogLine(record, kScriptConventions.lineEnd))) {
+  if (!log) return result;
+  // The time and the host are the log line's alone.
+  GetSystemTime(&record.time);
+  record.host = ComputerName();
+  if (!WriteWholeLine(log.get(), FormatLogLine(record, kScriptConventions.lineEnd))) {
     // The exit code still tells the state of the system, which is what a
     // caller acts on; the lost line is said where it can be.
     const DWORD error = GetLastError();
