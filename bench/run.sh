@@ -9,12 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-10}
 
-tools/install-deps.sh run
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "ok installed"; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends libbenchmark-dev
-fi
+tools/install-deps.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 

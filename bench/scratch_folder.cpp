@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/linux/posix_path.h"
+
 namespace tv::bench {
 namespace {
 
@@ -46,12 +48,6 @@ const std::string& ScratchFolder() { return g_folder; }
 
 const char* ScratchFolderKind() { return g_inMemory ? "tmpfs" : "disk"; }
 
-std::string ScratchFolderAsWindowsPath() {
-  std::string text = "Z:" + g_folder;
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return text;
-}
+std::string ScratchFolderAsWindowsPath() { return WindowsPathFromPosix(g_folder); }
 
 }  // namespace tv::bench

@@ -10,12 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-200}
 
-tools/install-deps.sh run
-if ! command -v hyperfine >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends hyperfine
-fi
+tools/install-deps.sh bench
 cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release --target tolvane >/dev/null
 program=$PWD/build/linux-release/app/tolvane

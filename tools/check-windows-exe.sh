@@ -63,10 +63,11 @@ sections=$("$prefix-objdump" -h "$exe")
 grep -q ' \.reloc ' <<<"$sections" || fail "no relocations: the image cannot move (ASLR)"
 grep -q ' \.rsrc ' <<<"$sections" || fail "no resources"
 
-# Imports: DLL by DLL, function by function.
+# Imports, function by function: "dll function" a line. The DLLs
+# themselves are check-exe-dlls.sh's.
 imports=$(awk '
-  /^\tDLL Name: / { dll = tolower($3); print "dll " dll; next }
-  dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print "fn " dll " " $3; next }
+  /^\tDLL Name: / { dll = tolower($3); next }
+  dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print dll " " $3; next }
   /^ *$/ { dll = "" }' <<<"$headers")
 # Functions these DLLs gained after Windows 2000 (the program looks up the
 # few it needs at run time instead).
@@ -95,8 +96,8 @@ newer_functions="
   _create_locale _free_locale _configthreadlocale _set_invalid_parameter_handler
   _get_invalid_parameter_handler __acrt_iob_func
   SetProcessDPIAware GetWindowInfo"
-while read -r kind dll fn; do
-  [ "$kind" = fn ] && [ "$pointer_size" = 4 ] || continue  # Windows 2000 exists for x86 only
+while read -r dll fn; do
+  [ "$pointer_size" = 4 ] || continue  # Windows 2000 exists for x86 only
   for newer in $newer_functions; do
     [ "$fn" = "$newer" ] && fail "imports $dll!$fn, which Windows 2000 lacks"
   done
@@ -107,7 +108,7 @@ if ! dll_report=$("$(dirname "$0")/check-exe-dlls.sh" "$exe" "$import_dlls"); th
   echo "$dll_report"
 fi
 if [ -n "$reviewed_imports" ]; then
-  actual=$(awk '$1 == "fn" { print $2 "!" $3 }' <<<"$imports" | LC_ALL=C sort)
+  actual=$(awk '{ print $1 "!" $2 }' <<<"$imports" | LC_ALL=C sort)
   # A line may carry a note after '#': why the import is there and why
   # Windows 2000 has it.
   if ! changes=$(diff <(sed 's/[[:space:]]*#.*$//; /^$/d' "$reviewed_imports" | LC_ALL=C sort) <(echo "$actual")); then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tolvane needs, and nothing when they are all
-# there already. Usage: tools/install-deps.sh [run|release|all]
+# there already. Usage: tools/install-deps.sh [run|release|bench|all]
 #   run      what building and starting the Linux tool needs
 #   release  what building and packing the shipping tolvane.exe needs
+#   bench    what the benchmarks need (bench/run.sh, bench/startup.sh)
 #   all      everything: the Windows cross compilers, Wine, the test tools,
 #            clang with its libFuzzer for the fuzz build, and clang-format
 #            (default)
@@ -11,6 +12,7 @@ set -euo pipefail
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
               xvfb xauth xdotool imagemagick)
 release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
+bench_packages=("${run_packages[@]}" libbenchmark-dev hyperfine)
 all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
               libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
               binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux
@@ -19,8 +21,9 @@ all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   release) wanted=("${release_packages[@]}") ;;
+  bench) wanted=("${bench_packages[@]}") ;;
   all) wanted=("${all_packages[@]}") ;;
-  *) echo "usage: $0 [run|release|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|release|bench|all]" >&2; exit 2 ;;
 esac
 
 missing=()

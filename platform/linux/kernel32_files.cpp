@@ -50,10 +50,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     ::SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;
   }
-  std::string path = "Z:" + std::string(target, static_cast<size_t>(length));
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
+  const std::string path = WindowsPathFromPosix(std::string(target, static_cast<size_t>(length)));
   if (lpFilename == nullptr || nSize == 0) {
     ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;

@@ -56,6 +56,14 @@ bool ToPosixPath(const wchar_t* path, std::string* posix) {
   return Translate(BytesFromWide(path, length), posix);
 }
 
+std::string WindowsPathFromPosix(const std::string& posix) {
+  std::string path = "Z:" + posix;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 DWORD LastErrorFromErrno(int error) {
   switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;

@@ -23,6 +23,10 @@ namespace tv {
 bool ToPosixPath(const char* path, std::string* posix);
 bool ToPosixPath(const wchar_t* path, std::string* posix);
 
+// The Windows shape of an absolute POSIX path, the other way round: "Z:" and
+// the path with every '/' turned into '\\'.
+std::string WindowsPathFromPosix(const std::string& posix);
+
 // The Windows error code closest to a POSIX errno value.
 DWORD LastErrorFromErrno(int error);
 

@@ -29,9 +29,6 @@ struct WindowSystem {
   void (*endApplication)();
 };
 
-// The window system drawn with Qt (window_system_qt.cpp).
-const WindowSystem& QtWindowSystem();
-
 // CDialog::DoModal drawn with Qt (platform/afx/dialog_qt.cpp).
 INT_PTR RunModalDialog(CDialog* dialog);
 
@@ -41,7 +38,8 @@ INT_PTR RunModalDialog(CDialog* dialog);
 // the program needed a window and the window system could not be loaded.
 int EndWindowSystem(int exitCode);
 
-// The one function the module exports, by this name.
+// The one function the module exports, by this name: the window system
+// drawn with Qt (window_system_qt.cpp).
 constexpr char kWindowSystemEntry[] = "tolvane_window_system";
 
 }  // namespace tv::user

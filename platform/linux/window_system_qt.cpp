@@ -22,12 +22,9 @@ const WindowSystem kQtWindowSystem = {sizeof(WindowSystem), sizeof(UserCalls), &
                                       &EndApplication};
 
 }  // namespace
-
-const WindowSystem& QtWindowSystem() { return kQtWindowSystem; }
-
 }  // namespace tv::user
 
 // Everything else in the module is hidden: the program finds this alone.
 extern "C" __attribute__((visibility("default"))) const tv::user::WindowSystem* tolvane_window_system() {
-  return &tv::user::QtWindowSystem();
+  return &tv::user::kQtWindowSystem;
 }
