@@ -83,7 +83,8 @@ void BackupWalk(benchmark::State& state, int fix) {
 }
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  for (long size : kWalkSizes) benchmark->Arg(size);
+  benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
   benchmark->ComputeStatistics("min", Fastest);
 }
 

@@ -8,7 +8,6 @@ namespace tv::bench {
 namespace {
 
 const char* const kModes[] = {"backup_only", "rewrite"};
-const long kSizes[] = {10, 100, 1000, 10000};
 const char* const kAddressCases[] = {"clean", "rejected"};
 
 std::string Format(const char* format, double value) {
@@ -63,13 +62,13 @@ void RatioReporter::Finalize() {
 
   out << "\nRatios of this run (CPU time of the calling thread; when repeated, the least)\n";
   out << "Backup walk, time per interface:\n  " << std::string(12, ' ');
-  for (long size : kSizes) out << Padded(std::to_string(size), 12);
+  for (long size : kWalkSizes) out << Padded(std::to_string(size), 12);
   out << "   10000 vs 100 (goal <= 1.10x)\n";
   for (const char* mode : kModes) {
     out << "  " << mode << std::string(12 - std::string(mode).size(), ' ');
     double per100 = 0;
     double per10000 = 0;
-    for (long size : kSizes) {
+    for (long size : kWalkSizes) {
       double walk = 0;
       if (!find(std::string("BackupWalk/") + mode + "/" + std::to_string(size), &walk)) {
         out << Padded("-", 12);
@@ -85,7 +84,7 @@ void RatioReporter::Finalize() {
   }
 
   out << "Rewrite vs backup only, per walk:";
-  for (long size : kSizes) {
+  for (long size : kWalkSizes) {
     double backupOnly = 0;
     double rewrite = 0;
     const std::string suffix = "/" + std::to_string(size);

@@ -11,6 +11,10 @@
 
 namespace tv::bench {
 
+// The numbers of interfaces the backup walk runs over: the walk registers
+// them, and the ratios compare them.
+inline constexpr long kWalkSizes[] = {10, 100, 1000, 10000};
+
 // The least of a benchmark's repeated figures, as the statistic "min": on a
 // machine shared with other work, the run least disturbed by it.
 double Fastest(const std::vector<double>& figures);
