@@ -11,6 +11,8 @@
 # so a new import is looked at once (does Windows 2000 have it?) before the
 # list takes it in.
 set -uo pipefail
+# shellcheck source=tools/pe_fields.sh
+. "$(dirname "$0")/pe_fields.sh"
 
 exe=$1
 pointer_size=$2
@@ -47,16 +49,15 @@ done
 # checksum filled in and right for these bytes (the sum of the file's 16-bit
 # words with the carries folded back in, the checksum field counted as 0,
 # plus the file's length).
-u32() { od -An -v -tu4 --endian=little -j "$1" -N 4 "$exe" | tr -d ' '; }
-pe=$(u32 60)
-stamp=$(u32 $((pe + 8)))
+pe=$(u32 "$exe" 60)
+stamp=$(u32 "$exe" $((pe + 8)))
 [ "$stamp" = 0 ] || fail "the header carries a link time ($stamp); the bytes would differ from build to build"
 checksum_at=$((pe + 88))
 summed=$(od -An -v -tu2 --endian=little -w2 "$exe" |
   awk -v skip=$((checksum_at / 2)) -v size="$(stat -c %s "$exe")" '
     NR - 1 != skip && NR - 1 != skip + 1 { s += $1; s = s % 65536 + int(s / 65536) }
     END { s = s % 65536 + int(s / 65536); print s + size }')
-checksum=$(u32 "$checksum_at")
+checksum=$(u32 "$exe" "$checksum_at")
 [ "$checksum" = "$summed" ] || fail "PE checksum is $checksum, the file sums to $summed"
 
 sections=$("$prefix-objdump" -h "$exe")
@@ -147,8 +148,7 @@ for id in $(seq 101 112); do grep -qE "^  $id, \"" <<<"$rc" || fail "no string $
 
 # The size, with and without the resources.
 size=$(stat -c %s "$exe")
-rsrc_hex=$(awk '$2 == ".rsrc" { print $3 }' <<<"$sections")
-rsrc=$((16#${rsrc_hex:-0}))
+rsrc=$(rsrc_bytes "$exe")
 echo "size: $size bytes; resources $rsrc bytes; without resources $((size - rsrc)) bytes"
 
 if [ "$failures" -ne 0 ]; then
