@@ -57,6 +57,15 @@ inline std::map<std::string, std::string> FolderContents(const std::string& fold
   return contents;
 }
 
+// A path of this machine as the program sees it: "Z:" and backslashes.
+inline std::string WindowsPathOf(const std::string& posix) {
+  std::string text = "Z:" + posix;
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
 class TempDirectory {
  public:
   TempDirectory() {
@@ -76,14 +85,9 @@ class TempDirectory {
 
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
-  // The directory as the program sees it: "Z:" and backslashes.
-  std::string WindowsPath() const {
-    std::string text = "Z:" + path_;
-    for (char& c : text) {
-      if (c == '/') c = '\\';
-    }
-    return text;
-  }
+  // The directory, and a file in it, as the program sees them.
+  std::string WindowsPath() const { return WindowsPathOf(path_); }
+  std::string WindowsFile(const std::string& name) const { return WindowsPath() + "\\" + name; }
 
  private:
   std::string path_;
