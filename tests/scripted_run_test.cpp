@@ -342,8 +342,6 @@ TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
   request.backupFolder = Wide(parent.path()) + L"/caf\u00E9";
   EXPECT_EQ(RunScript(request).exitCode, 0);
   EXPECT_EQ(g_repair.folder, parent.WindowsPath() + "\\caf\xC3\xA9");
-  rmdir(parent.File("ment\xC5\x91s").c_str());
-  rmdir(parent.File("caf\xC3\xA9").c_str());
 }
 
 }  // namespace
