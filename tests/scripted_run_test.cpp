@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
 #include "support/row_name.h"
@@ -37,9 +38,6 @@ std::string Line(const char* action, const char* verdict, const char* resolvers,
 
 class ScriptedRunTest : public ::testing::Test {
  protected:
-  ScriptedRunTest() { g_repair = RepairDouble(); }
-  ~ScriptedRunTest() override { g_repair = RepairDouble(); }
-
   ScriptRequest Request(ScriptAction action) {
     ScriptRequest request;
     request.action = action;
@@ -48,6 +46,7 @@ class ScriptedRunTest : public ::testing::Test {
     return request;
   }
 
+  FreshState<g_repair> repair_;
   TempDirectory dir;
   std::string log = dir.File("dns checks.log");
   ScopedResolverFile resolvers;
