@@ -47,9 +47,6 @@ using tv::test::FakeInterface;
 using tv::test::FakeRegistry;
 using tv::test::FakeRegistryWrite;
 
-const char kSectionPrefix[] =
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
-
 std::string g_folder;
 std::string g_path;  // the backup's name in g_folder
 
@@ -212,10 +209,6 @@ bool LeavesRogueServer(const FakeInterface& item) {
          IsStringType(item.dhcpNameServerType) && NamesRogueServer(*item.dhcpNameServer);
 }
 
-std::string Describe(const std::optional<std::string>& data, DWORD type) {
-  return data ? std::to_string(type) + ":" + *data : "-";
-}
-
 // ---- Watching the backup file -------------------------------------------------
 
 // Whether the product could have seen a file error: a failed or short
@@ -260,12 +253,12 @@ std::vector<tv::test::ImportedValue> ReadBackup(const char* when) {
 const tv::test::ImportedValue* RowOf(const std::vector<tv::test::ImportedValue>& rows, const std::string& name) {
   const tv::test::ImportedValue* found = nullptr;
   for (const tv::test::ImportedValue& row : rows) {
-    if (SameNameNoCase(row.key, kSectionPrefix + name) && row.name == "NameServer") found = &row;
+    if (tv::test::IsNameServerRowOf(row, name)) found = &row;
   }
   return found;
 }
 
-// What importing the row gives the value.
+// What importing the row gives the value, as NameServerOf writes it.
 std::string Restored(const tv::test::ImportedValue& row) {
   return row.deletion ? "-" : std::to_string(REG_SZ) + ":" + row.text + std::string(1, '\0');
 }
@@ -346,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       item.nameServerType = REG_SZ;
       changedBehindItsBack = true;
     }
-    if (files.OpenHandles() > 0) recorded[item.name] = Describe(item.nameServer, item.nameServerType);
+    if (files.OpenHandles() > 0) recorded[item.name] = tv::test::NameServerOf(item);
   };
   registry.beforeSet = [&](const FakeRegistryWrite& write) {
     if (g_fileErrors.seen) Fail("a registry write after the backup file reported an error");
@@ -355,10 +348,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tv::test::ImportedValue* row = RowOf(rows, write.interfaceName);
     if (row == nullptr) Fail("a registry write to " + write.interfaceName + ", which has no row");
     for (const FakeInterface& item : registry.interfaces) {
-      if (item.name == write.interfaceName && Restored(*row) != Describe(item.nameServer, item.nameServerType)) {
+      if (item.name == write.interfaceName && Restored(*row) != tv::test::NameServerOf(item)) {
         Fail("a registry write over a value its row does not restore: " + Printable(write.interfaceName) + " holds " +
-             Printable(Describe(item.nameServer, item.nameServerType)) + ", the row restores " +
-             Printable(Restored(*row)));
+             Printable(tv::test::NameServerOf(item)) + ", the row restores " + Printable(Restored(*row)));
       }
     }
   };
@@ -408,7 +400,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const tv::test::ImportedValue& row : rows) {
     bool known = false;
     for (const FakeInterface& item : registry.interfaces) {
-      if (!SameNameNoCase(row.key, kSectionPrefix + item.name) || row.name != "NameServer") continue;
+      if (!tv::test::IsNameServerRowOf(row, item.name)) continue;
       known = true;
       if (Restored(row) != recorded[item.name]) {
         Fail("a row that does not restore its value: " + Printable(item.name) + " restores " +
