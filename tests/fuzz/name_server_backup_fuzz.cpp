@@ -13,18 +13,14 @@
 //   to; a run that leaves no backup leaves the folder as it found it, unless
 //   its own file cannot be deleted;
 // - every key and handle is given back, and the registry's contract is kept.
-#include <dirent.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +32,7 @@
 #include "repair/name_server_backup.h"
 #include "rogue_range_oracle.h"
 #include "support/registry_import.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -46,6 +43,9 @@ using tv::test::FakeFiles;
 using tv::test::FakeInterface;
 using tv::test::FakeRegistry;
 using tv::test::FakeRegistryWrite;
+using tv::test::FileExists;
+using tv::test::ReadWholeFile;
+using tv::test::WriteWholeFile;
 
 std::string g_folder;
 std::string g_path;  // the backup's name in g_folder
@@ -64,31 +64,10 @@ std::string Printable(const std::string& bytes) {
 
 // ---- The folder, on disk ----------------------------------------------------
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Name -> bytes of each file, "<dir>" for a directory.
+// What the folder holds, as FolderContents describes it.
 std::map<std::string, std::string> FolderContents() {
-  std::map<std::string, std::string> contents;
-  DIR* dir = opendir(g_folder.c_str());
-  if (dir == nullptr) Fail("the fuzz folder is gone");
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat info;
-    const std::string path = g_folder + "/" + name;
-    if (lstat(path.c_str(), &info) != 0) continue;
-    contents[name] = S_ISDIR(info.st_mode) ? "<dir>" : ReadFile(path);
-  }
-  closedir(dir);
-  return contents;
+  if (!FileExists(g_folder)) Fail("the fuzz folder is gone");
+  return tv::test::FolderContents(g_folder);
 }
 
 std::string Names(const std::map<std::string, std::string>& contents) {
@@ -244,7 +223,7 @@ BOOL WINAPI WatchClose(HANDLE file) {
 std::vector<tv::test::ImportedValue> ReadBackup(const char* when) {
   std::vector<tv::test::ImportedValue> rows;
   std::string error;
-  if (!tv::test::ReadRegistryImport(ReadFile(g_path), &rows, &error)) {
+  if (!tv::test::ReadRegistryImport(ReadWholeFile(g_path), &rows, &error)) {
     Fail(std::string(when) + ": the backup does not read back: " + error);
   }
   return rows;
@@ -310,11 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: break;
   }
   switch (input.ConsumeIntegralInRange(0, 3)) {
-    case 1: WriteFile(g_path, "an earlier backup\r\n"); break;
+    case 1: WriteWholeFile(g_path, "an earlier backup\r\n"); break;
     case 2: mkdir(g_path.c_str(), 0700); break;
     case 3:
-      WriteFile(g_path, "the latest earlier backup\r\n");
-      WriteFile(g_folder + "/dnsbckup.1.bak", "an older one\r\n");
+      WriteWholeFile(g_path, "the latest earlier backup\r\n");
+      WriteWholeFile(g_folder + "/dnsbckup.1.bak", "an older one\r\n");
       break;
     default: break;
   }
