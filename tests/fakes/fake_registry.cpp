@@ -5,12 +5,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "support/backup_text.h"
+
 namespace tv::test {
 
 namespace {
 const char kInterfacesPath[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
-const char kSectionPrefix[] =
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -223,7 +223,7 @@ LONG FakeRegistry::Close(HKEY hKey) {
 }
 
 bool IsNameServerRowOf(const ImportedValue& row, const std::string& interfaceName) {
-  return row.name == "NameServer" && strcasecmp(row.key.c_str(), (kSectionPrefix + interfaceName).c_str()) == 0;
+  return row.name == "NameServer" && strcasecmp(row.key.c_str(), (kInterfaceKeyPrefix + interfaceName).c_str()) == 0;
 }
 
 bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error) {
