@@ -55,7 +55,7 @@ class BackupNameTest : public ::testing::TestWithParam<HolderCase> {
   }
 
   TempDirectory dir;
-  std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
+  std::string path = dir.WindowsFile("dnsbckup.bak");
   FakeFiles files;
   BackupFolderChange change;
 };
@@ -73,7 +73,7 @@ TEST_P(BackupNameTest, PutsTheHolderAsideWritesItsOwnFileAndPutsItBack) {
   auto expected = folderBefore;
   if (holder != Holder::Nothing) {
     expected["dnsbckup.1.bak"] = expected["dnsbckup.bak"];
-    EXPECT_EQ(std::string(change.movedTo), dir.WindowsPath() + "\\dnsbckup.1.bak");
+    EXPECT_EQ(std::string(change.movedTo), dir.WindowsFile("dnsbckup.1.bak"));
   } else {
     EXPECT_STREQ(change.movedTo, "");
   }
@@ -122,7 +122,7 @@ HANDLE WINAPI RecordCreate(LPCSTR path, DWORD access, DWORD share, LPSECURITY_AT
 
 TEST(CreateBackupFile, CreatesExclusivelyWithoutFollowingALinkSharedForReadingOnly) {
   TempDirectory dir;
-  const std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
+  const std::string path = dir.WindowsFile("dnsbckup.bak");
   g_creates.clear();
   g_plantBeforeCreate.clear();
   ScopedSystemCall guard(g_systemCalls.CreateFileA, &RecordCreate);
@@ -146,7 +146,7 @@ TEST(CreateBackupFile, CreatesExclusivelyWithoutFollowingALinkSharedForReadingOn
 // Another user plants a link at the name between the move and the create.
 TEST(CreateBackupFile, ALinkPlantedAfterTheMoveIsRefusedAndTheEarlierRecordKept) {
   TempDirectory dir;
-  const std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
+  const std::string path = dir.WindowsFile("dnsbckup.bak");
   WriteWholeFile(dir.File("dnsbckup.bak"), "an earlier record\r\n");
   WriteWholeFile(dir.File("victim"), kVictim);
   g_creates.clear();
@@ -167,7 +167,7 @@ TEST(CreateBackupFile, ALinkPlantedAfterTheMoveIsRefusedAndTheEarlierRecordKept)
 
 TEST(CreateBackupFile, TakesTheFirstFreeNumberAfterTheTakenOnes) {
   TempDirectory dir;
-  const std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
+  const std::string path = dir.WindowsFile("dnsbckup.bak");
   WriteWholeFile(dir.File("dnsbckup.bak"), "third\r\n");
   WriteWholeFile(dir.File("dnsbckup.1.bak"), "first\r\n");
   ASSERT_EQ(mkdir(dir.File("dnsbckup.2.bak").c_str(), 0755), 0);
@@ -220,15 +220,15 @@ TEST_P(BackupWriteTest, ReportsEveryByteNotWrittenAndClosesTheHandleAnyway) {
   files.flushFails = c.flushFails;
   files.closeFails = c.closeFails;
   BackupFolderChange change;
-  HANDLE file = CreateBackupFile((dir.WindowsPath() + "\\dnsbckup.bak").c_str(), &change);
+  const std::string path = dir.WindowsFile("dnsbckup.bak");
+  HANDLE file = CreateBackupFile(path.c_str(), &change);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
 
   EXPECT_EQ(AppendLineToFile(file, "a row of text"), c.appended);
   EXPECT_EQ(CloseBackupFile(file), c.closed);
 
   EXPECT_EQ(files.OpenHandles(), 0);
-  const std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
-  EXPECT_THAT(files.log, ElementsAre("move " + path + " " + dir.WindowsPath() + "\\dnsbckup.1.bak", "create " + path,
+  EXPECT_THAT(files.log, ElementsAre("move " + path + " " + dir.WindowsFile("dnsbckup.1.bak"), "create " + path,
                                      "flush", "close"));
   if (c.appended == 1) {
     EXPECT_EQ(ReadWholeFile(dir.File("dnsbckup.bak")), "a row of text\r\n");
@@ -258,7 +258,7 @@ TEST(UndoBackupFolderChange, PutsTheEarlierRecordBackWhenTheNewFileCannotGo) {
   WriteWholeFile(dir.File("dnsbckup.bak"), "an earlier record\r\n");
   FakeFiles files;
   BackupFolderChange change;
-  HANDLE file = CreateBackupFile((dir.WindowsPath() + "\\dnsbckup.bak").c_str(), &change);
+  HANDLE file = CreateBackupFile(dir.WindowsFile("dnsbckup.bak").c_str(), &change);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CloseBackupFile(file), 1);
   files.deleteFails = true;

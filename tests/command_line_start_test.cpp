@@ -12,6 +12,7 @@
 
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
+#include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
 #include "support/scripted_system.h"
@@ -22,9 +23,7 @@ namespace {
 
 class CommandLineStartTest : public ::testing::Test {
  protected:
-  CommandLineStartTest() { g_repair = RepairDouble(); }
   ~CommandLineStartTest() override {
-    g_repair = RepairDouble();
     EXPECT_EQ(QCoreApplication::instance(), nullptr) << "a command line never starts Qt";
   }
 
@@ -39,6 +38,7 @@ class CommandLineStartTest : public ::testing::Test {
     return handled;
   }
 
+  FreshState<g_repair> repair_;
   TempDirectory dir;
   std::string log = dir.File("run.log");
   ScopedResolverFile resolvers;

@@ -7,6 +7,7 @@
 
 #include "resources/resource.h"
 #include "support/dialog_driver.h"
+#include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/row_name.h"
 #include "support/scoped_system_call.h"
@@ -149,13 +150,11 @@ void ExpectCompactView(const CDialog& dialog, const TemplateGeometry& full) {
 
 class CorvixDlgTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_repair = RepairDouble{};
-    g_destroyIconCalls = 0;
-  }
+  void SetUp() override { g_destroyIconCalls = 0; }
   // Shared icons are the system's: no path of the dialog destroys one.
   void TearDown() override { EXPECT_EQ(g_destroyIconCalls, 0); }
 
+  FreshState<g_repair> repair_;
   ScopedSystemCall<decltype(g_userCalls.DestroyIcon)> destroyIcon_{g_userCalls.DestroyIcon, &CountingDestroyIcon};
 };
 

@@ -31,8 +31,6 @@ bool Write(HANDLE file, const std::string& text) {
          written == text.size();
 }
 
-std::string Windows(const TempDirectory& dir, const std::string& name) { return dir.WindowsPath() + "\\" + name; }
-
 HANDLE CreateNew(const std::string& path) {
   return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -111,7 +109,7 @@ TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
   TempDirectory dir;
   // Whatever the process's mask lets through.
   const mode_t mask = umask(0);
-  HANDLE file = CreateNew(Windows(dir, "new.txt"));
+  HANDLE file = CreateNew(dir.WindowsFile("new.txt"));
   umask(mask);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_NE(file, nullptr);
@@ -132,7 +130,7 @@ TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
 
 TEST(CreateFileA, RefusesWhatTheStandInDoesNotProvide) {
   TempDirectory dir;
-  const std::string path = Windows(dir, "x");
+  const std::string path = dir.WindowsFile("x");
   // FILE_FLAG_WRITE_THROUGH, which nothing here honours.
   EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x80000000UL, nullptr),
             INVALID_HANDLE_VALUE);
@@ -165,7 +163,7 @@ TEST(FileHandles, WhatIsNoOpenHandleIsRefused) {
 
 TEST(WriteFile, WantsTheCountWithoutOverlappedAndReportsAFullDisk) {
   TempDirectory dir;
-  HANDLE file = CreateNew(Windows(dir, "count.txt"));
+  HANDLE file = CreateNew(dir.WindowsFile("count.txt"));
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(WriteFile(file, "x", 1, nullptr, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
@@ -291,7 +289,7 @@ TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
     SCOPED_TRACE(wide ? "CreateFileW" : "CreateFileA");
     TempDirectory dir;
     if (row.exists) WriteWholeFile(dir.File("f"), "old!!");
-    const std::string path = Windows(dir, "f");
+    const std::string path = dir.WindowsFile("f");
     HANDLE file =
         wide ? CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr)
              : CreateFileA(path.c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -386,10 +384,7 @@ class FullPathRows : public ::testing::TestWithParam<FullPathRow> {};
 TEST_P(FullPathRows, CompletesAndTidiesThePath) {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  std::wstring here = L"Z:" + Wide(cwd);
-  for (wchar_t& c : here) {
-    if (c == L'/') c = L'\\';
-  }
+  const std::wstring here = Wide(WindowsPathOf(cwd));
   std::wstring want = GetParam().full;
   if (want[0] == L'$') want = here + want.substr(1);
   wchar_t buffer[MAX_PATH];

@@ -42,8 +42,6 @@ void Plant(const TempDirectory& dir, Holder holder, const std::string& name) {
   }
 }
 
-std::string Windows(const TempDirectory& dir, const std::string& name) { return dir.WindowsPath() + "\\" + name; }
-
 HANDLE CreateNew(const std::string& path) {
   return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -57,9 +55,9 @@ TEST_P(ExistingNameTest, IsNeitherFollowedByACreateNorReplacedByAMove) {
   WriteWholeFile(dir.File("source"), "source\n");
   const auto before = FolderContents(dir.path());
 
-  EXPECT_EQ(CreateNew(Windows(dir, "taken")), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateNew(dir.WindowsFile("taken")), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-  EXPECT_FALSE(MoveFileA(Windows(dir, "source").c_str(), Windows(dir, "taken").c_str()));
+  EXPECT_FALSE(MoveFileA(dir.WindowsFile("source").c_str(), dir.WindowsFile("taken").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 
   EXPECT_EQ(FolderContents(dir.path()), before);
@@ -73,7 +71,7 @@ TEST_P(ExistingNameTest, IsMovedItselfAndNeverWhatItPointsTo) {
   expected["moved"] = expected["taken"];
   expected.erase("taken");
 
-  EXPECT_TRUE(MoveFileA(Windows(dir, "taken").c_str(), Windows(dir, "moved").c_str()));
+  EXPECT_TRUE(MoveFileA(dir.WindowsFile("taken").c_str(), dir.WindowsFile("moved").c_str()));
 
   EXPECT_EQ(FolderContents(dir.path()), expected);
 }
@@ -116,10 +114,10 @@ TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
   Plant(dir, Holder::LiveLink, "link");
   Plant(dir, Holder::Directory, "folder");
 
-  EXPECT_TRUE(DeleteFileA(Windows(dir, "link").c_str()));
-  EXPECT_FALSE(DeleteFileA(Windows(dir, "folder").c_str()));
+  EXPECT_TRUE(DeleteFileA(dir.WindowsFile("link").c_str()));
+  EXPECT_FALSE(DeleteFileA(dir.WindowsFile("folder").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_FALSE(DeleteFileA(Windows(dir, "link").c_str()));
+  EXPECT_FALSE(DeleteFileA(dir.WindowsFile("link").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
   EXPECT_EQ(FolderContents(dir.path()),
@@ -128,7 +126,7 @@ TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
 
 TEST(MoveFileA, ReportsAMissingSourceAsNotFound) {
   TempDirectory dir;
-  EXPECT_FALSE(MoveFileA(Windows(dir, "absent").c_str(), Windows(dir, "other").c_str()));
+  EXPECT_FALSE(MoveFileA(dir.WindowsFile("absent").c_str(), dir.WindowsFile("other").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 

@@ -461,10 +461,7 @@ TEST_P(LongDirectoryTest, BuildsTheWholePathAndChangesNothingWithoutABackup) {
   OnWindows2000();
   registry.interfaces = {{"{a}", Sz(kRogue)}};
   const std::string posix = MakeDirectoryOfLength(dir, c.length);
-  std::string windows = "Z:" + posix + "\\";
-  for (char& ch : windows) {
-    if (ch == '/') ch = '\\';
-  }
+  const std::string windows = WindowsPathOf(posix) + "\\";
   ASSERT_EQ(windows.size(), c.length);
   g_modulePath = windows + "t";
   RepairReport report;

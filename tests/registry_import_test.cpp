@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/backup_text.h"
 #include "support/temp_directory.h"
 
 namespace tv::test {
@@ -17,14 +18,13 @@ namespace {
 
 using tv::test::PrintTo;
 
-const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 const std::string kKey = "[HKEY_LOCAL_MACHINE\\SYSTEM\\x]\r\n";
 
 TEST(ReadRegistryImport, ReadsKeysStringsAndDeletions) {
   std::vector<ImportedValue> values;
   std::string error;
 
-  ASSERT_TRUE(ReadRegistryImport(kHeader + kKey + "\"NameServer\"=\"a\\\\b \\\"c\\\"\"\r\n\r\n" +
+  ASSERT_TRUE(ReadRegistryImport(kBackupHeader + kKey + "\"NameServer\"=\"a\\\\b \\\"c\\\"\"\r\n\r\n" +
                                      "[HKEY_LOCAL_MACHINE\\SYSTEM\\y]\r\n\"NameServer\"=-\r\n\"A\"=\"\"\r\n",
                                  &values, &error))
       << error;
@@ -56,26 +56,27 @@ TEST_P(RefusedTextTest, IsNotAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusedTextTest,
-    ::testing::Values(RefusedCase{"Empty", ""}, RefusedCase{"ByteOrderMark", "\xEF\xBB\xBF" + kHeader},
-                      RefusedCase{"OtherHeader", "REGEDIT4\r\n\r\n"},
-                      RefusedCase{"LineEndWithoutCr", "Windows Registry Editor Version 5.00\n\n"},
-                      RefusedCase{"LastLineWithoutEnd", kHeader + kKey + "\"NameServer\"=\"a\""},
-                      RefusedCase{"StrayLfInAValue", kHeader + kKey + "\"NameServer\"=\"a\nb\"\r\n"},
-                      RefusedCase{"StrayCrInAValue", kHeader + kKey + "\"NameServer\"=\"a\rb\"\r\n"},
-                      RefusedCase{"TabInAValue", kHeader + kKey + "\"NameServer\"=\"a\tb\"\r\n"},
-                      RefusedCase{"ControlCharacterInAKey", kHeader + "[HKEY_LOCAL_MACHINE\\a\x01]\r\n"},
-                      RefusedCase{"EscapeOtherThanBackslashOrQuote", kHeader + kKey + "\"NameServer\"=\"a\\nb\"\r\n"},
-                      RefusedCase{"LoneBackslashAtTheEnd", kHeader + kKey + "\"NameServer\"=\"a\\\"\r\n"},
-                      RefusedCase{"UnescapedQuote", kHeader + kKey + "\"NameServer\"=\"a\"b\"\r\n"},
-                      RefusedCase{"TextAfterTheValue", kHeader + kKey + "\"NameServer\"=\"a\" \r\n"},
-                      RefusedCase{"TypedValue", kHeader + kKey + "\"NameServer\"=hex(7):61,00,00,00\r\n"},
-                      RefusedCase{"DwordValue", kHeader + kKey + "\"NameServer\"=dword:00000001\r\n"},
-                      RefusedCase{"ValueBeforeAnyKey", kHeader + "\"NameServer\"=\"a\"\r\n"},
-                      RefusedCase{"KeyOutsideTheMachineRoot", kHeader + "[HKEY_CURRENT_USER\\x]\r\n"},
-                      RefusedCase{"KeyDeletion", kHeader + "[-HKEY_LOCAL_MACHINE\\x]\r\n"},
-                      RefusedCase{"UnclosedKey", kHeader + "[HKEY_LOCAL_MACHINE\\x\r\n"},
-                      RefusedCase{"Comment", kHeader + kKey + ";\"NameServer\"=\"a\"\r\n"},
-                      RefusedCase{"ValueNamedTwice", kHeader + kKey + "\"NameServer\"=\"a\"\r\n\"NameServer\"=-\r\n"}),
+    ::testing::Values(
+        RefusedCase{"Empty", ""}, RefusedCase{"ByteOrderMark", "\xEF\xBB\xBF" + kBackupHeader},
+        RefusedCase{"OtherHeader", "REGEDIT4\r\n\r\n"},
+        RefusedCase{"LineEndWithoutCr", "Windows Registry Editor Version 5.00\n\n"},
+        RefusedCase{"LastLineWithoutEnd", kBackupHeader + kKey + "\"NameServer\"=\"a\""},
+        RefusedCase{"StrayLfInAValue", kBackupHeader + kKey + "\"NameServer\"=\"a\nb\"\r\n"},
+        RefusedCase{"StrayCrInAValue", kBackupHeader + kKey + "\"NameServer\"=\"a\rb\"\r\n"},
+        RefusedCase{"TabInAValue", kBackupHeader + kKey + "\"NameServer\"=\"a\tb\"\r\n"},
+        RefusedCase{"ControlCharacterInAKey", kBackupHeader + "[HKEY_LOCAL_MACHINE\\a\x01]\r\n"},
+        RefusedCase{"EscapeOtherThanBackslashOrQuote", kBackupHeader + kKey + "\"NameServer\"=\"a\\nb\"\r\n"},
+        RefusedCase{"LoneBackslashAtTheEnd", kBackupHeader + kKey + "\"NameServer\"=\"a\\\"\r\n"},
+        RefusedCase{"UnescapedQuote", kBackupHeader + kKey + "\"NameServer\"=\"a\"b\"\r\n"},
+        RefusedCase{"TextAfterTheValue", kBackupHeader + kKey + "\"NameServer\"=\"a\" \r\n"},
+        RefusedCase{"TypedValue", kBackupHeader + kKey + "\"NameServer\"=hex(7):61,00,00,00\r\n"},
+        RefusedCase{"DwordValue", kBackupHeader + kKey + "\"NameServer\"=dword:00000001\r\n"},
+        RefusedCase{"ValueBeforeAnyKey", kBackupHeader + "\"NameServer\"=\"a\"\r\n"},
+        RefusedCase{"KeyOutsideTheMachineRoot", kBackupHeader + "[HKEY_CURRENT_USER\\x]\r\n"},
+        RefusedCase{"KeyDeletion", kBackupHeader + "[-HKEY_LOCAL_MACHINE\\x]\r\n"},
+        RefusedCase{"UnclosedKey", kBackupHeader + "[HKEY_LOCAL_MACHINE\\x\r\n"},
+        RefusedCase{"Comment", kBackupHeader + kKey + ";\"NameServer\"=\"a\"\r\n"},
+        RefusedCase{"ValueNamedTwice", kBackupHeader + kKey + "\"NameServer\"=\"a\"\r\n\"NameServer\"=-\r\n"}),
     RowName());
 
 // Every backup file kept in the tree reads as import text an importer takes alike.

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
 #include "support/row_name.h"
@@ -37,9 +38,6 @@ std::string Line(const char* action, const char* verdict, const char* resolvers,
 
 class ScriptedRunTest : public ::testing::Test {
  protected:
-  ScriptedRunTest() { g_repair = RepairDouble(); }
-  ~ScriptedRunTest() override { g_repair = RepairDouble(); }
-
   ScriptRequest Request(ScriptAction action) {
     ScriptRequest request;
     request.action = action;
@@ -48,6 +46,7 @@ class ScriptedRunTest : public ::testing::Test {
     return request;
   }
 
+  FreshState<g_repair> repair_;
   TempDirectory dir;
   std::string log = dir.File("dns checks.log");
   ScopedResolverFile resolvers;
@@ -342,8 +341,6 @@ TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
   request.backupFolder = Wide(parent.path()) + L"/caf\u00E9";
   EXPECT_EQ(RunScript(request).exitCode, 0);
   EXPECT_EQ(g_repair.folder, parent.WindowsPath() + "\\caf\xC3\xA9");
-  rmdir(parent.File("ment\xC5\x91s").c_str());
-  rmdir(parent.File("caf\xC3\xA9").c_str());
 }
 
 }  // namespace

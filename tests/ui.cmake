@@ -42,4 +42,4 @@ add_executable(tolvane_repair_succeeds ${TOLVANE_APP_SOURCES})
 target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_user tolvane_icons
                       tolvane_repair_double tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)
 # The framework's map of handles to wrappers.
-tolvane_add_gtest(handle_map_test SOURCES handle_map_test.cpp)
+tolvane_add_gtests(handle_map_test)

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "support/fresh_state.h"
 #include "support/scoped_system_call.h"
 
 namespace {
-
-using tv::test::ScopedSystemCall;
 
 enum class Record { kExtended, kPlainOnly, kNone };
 constexpr int kNoNativeInfo = -1;  // the system lacks GetNativeSystemInfo
@@ -95,24 +94,20 @@ BOOL FakeVerifyVersionInfoW(LPOSVERSIONINFOEXW info, DWORD typeMask, DWORDLONG c
   return FALSE;
 }
 
-class FakeWindowsFixture {
+// Installs the fakes with the row's system for its lifetime.
+class FakeWindowsFixture : tv::test::FreshState<g_windows> {
  public:
-  explicit FakeWindowsFixture(const FakeWindows& windows) { g_windows = windows; }
-  ~FakeWindowsFixture() { g_windows = FakeWindows(); }
+  explicit FakeWindowsFixture(const FakeWindows& windows) : FreshState(windows) {}
 
  private:
-  ScopedSystemCall<decltype(tv::SystemCalls::GetVersionExW)> version_{tv::g_systemCalls.GetVersionExW,
-                                                                      &FakeGetVersionExW};
-  ScopedSystemCall<decltype(tv::SystemCalls::GetNativeSystemInfo)> native_{tv::g_systemCalls.GetNativeSystemInfo,
-                                                                           &FakeGetNativeSystemInfo};
-  ScopedSystemCall<decltype(tv::SystemCalls::GetSystemMetrics)> metrics_{tv::g_systemCalls.GetSystemMetrics,
-                                                                         &FakeGetSystemMetrics};
-  ScopedSystemCall<decltype(tv::SystemCalls::GetModuleHandleW)> module_{tv::g_systemCalls.GetModuleHandleW,
-                                                                        &FakeGetModuleHandleW};
-  ScopedSystemCall<decltype(tv::SystemCalls::GetProcAddress)> proc_{tv::g_systemCalls.GetProcAddress,
-                                                                    &FakeGetProcAddress};
-  ScopedSystemCall<decltype(tv::SystemCalls::VerifyVersionInfoW)> verify_{tv::g_systemCalls.VerifyVersionInfoW,
-                                                                          &FakeVerifyVersionInfoW};
+  tv::test::ScopedSystemCalls slots_{
+      {tv::g_systemCalls.GetVersionExW, &FakeGetVersionExW},
+      {tv::g_systemCalls.GetNativeSystemInfo, &FakeGetNativeSystemInfo},
+      {tv::g_systemCalls.GetSystemMetrics, &FakeGetSystemMetrics},
+      {tv::g_systemCalls.GetModuleHandleW, &FakeGetModuleHandleW},
+      {tv::g_systemCalls.GetProcAddress, &FakeGetProcAddress},
+      {tv::g_systemCalls.VerifyVersionInfoW, &FakeVerifyVersionInfoW},
+  };
 };
 
 constexpr DWORD k9x = VER_PLATFORM_WIN32_WINDOWS;

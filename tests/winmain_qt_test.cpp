@@ -8,6 +8,7 @@
 
 #include "platform/linux/resolver_config.h"
 #include "support/dll_search_calls.h"
+#include "support/no_executable_handle.h"
 #include "support/row_name.h"
 #include "support/temp_directory.h"
 
@@ -18,12 +19,6 @@ namespace tv::test {
 namespace {
 
 using tv::test::PrintTo;
-
-// Without the executable's handle a failed scan shows no message box, so the
-// entry runs to its end without a window to close.
-HMODULE NoExecutableHandle(LPCWSTR name) {
-  return name == nullptr ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);
-}
 
 // The program's name alone, as a person starts it (the test's own arguments
 // would be switches the program does not know).
@@ -47,6 +42,8 @@ TEST_P(EntryRows, RestrictsTheSearchBeforeTheFirstLoad) {
   ::setenv("TOLVANE_RESOLV_CONF", missing.c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   DllSearchCalls record(GetParam().kernel32);
+  // Without the executable's handle a failed scan shows no message box, so
+  // the entry runs to its end without a window to close.
   ScopedSystemCall module(g_systemCalls.GetModuleHandleW, &NoExecutableHandle);
   ScopedSystemCall commandLine(g_systemCalls.GetCommandLineW, &NoSwitches);
   char program[] = "tolvane";

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "support/backup_text.h"
+
 namespace tv::test {
 
 namespace {
 const char kInterfacesPath[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
-const char kSectionPrefix[] =
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -222,13 +222,17 @@ LONG FakeRegistry::Close(HKEY hKey) {
   return ERROR_INVALID_HANDLE;
 }
 
+bool IsNameServerRowOf(const ImportedValue& row, const std::string& interfaceName) {
+  return row.name == "NameServer" && strcasecmp(row.key.c_str(), (kInterfaceKeyPrefix + interfaceName).c_str()) == 0;
+}
+
 bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error) {
   for (const ImportedValue& row : rows) {
     FakeInterface* target = nullptr;
     for (FakeInterface& item : *interfaces) {
-      if (strcasecmp(row.key.c_str(), (kSectionPrefix + item.name).c_str()) == 0) target = &item;
+      if (IsNameServerRowOf(row, item.name)) target = &item;
     }
-    if (target == nullptr || row.name != "NameServer") {
+    if (target == nullptr) {
       *error = "a row for " + row.key + " \"" + row.name + "\", which is no interface's NameServer";
       return false;
     }
@@ -242,11 +246,13 @@ bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterfac
   return true;
 }
 
+std::string NameServerOf(const FakeInterface& item) {
+  return item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer : "-";
+}
+
 std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces) {
   std::vector<std::string> values;
-  for (const FakeInterface& item : interfaces) {
-    values.push_back(item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer : "-");
-  }
+  for (const FakeInterface& item : interfaces) values.push_back(NameServerOf(item));
   return values;
 }
 

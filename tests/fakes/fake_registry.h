@@ -106,13 +106,18 @@ class FakeRegistry : public CurrentDouble<FakeRegistry> {
   };
 };
 
+// Whether the row is the interface's NameServer: its key names the interface,
+// in any case, as an importer finds keys.
+bool IsNameServerRowOf(const ImportedValue& row, const std::string& interfaceName);
+
 // The interfaces as an import of the rows would leave them: a string row sets
 // "NameServer" to that REG_SZ, a deletion removes it. False, with the reason,
 // for a row that is not an interface's NameServer.
 bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error);
 
-// NameServer of each interface, type and bytes, for comparing registries:
-// "-" for none.
+// NameServer of an interface, type and bytes, for comparing registries: "-"
+// for none.
+std::string NameServerOf(const FakeInterface& item);
 std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces);
 
 }  // namespace tv::test

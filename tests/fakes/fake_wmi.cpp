@@ -230,8 +230,7 @@ class FakeEnumerator final : public IEnumWbemClassObject, public FakeWmi::Object
       return S_OK;
     }
     if (position >= world.adapters.size()) return WBEM_S_FALSE;
-    FakeClassObject* adapter = Create<FakeClassObject>("adapter" + std::to_string(position));
-    adapter->role = Role::Adapter;
+    FakeClassObject* adapter = FakeClassObject::Made("adapter" + std::to_string(position), Role::Adapter);
     adapter->adapterIndex = position++;
     *apObjects = adapter;
     *puReturned = 1;
@@ -267,7 +266,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     Check(Is(strObjectPath, L"Win32_NetWorkAdapterConfiguration") && world.IsLiveString(strObjectPath), "class path");
     Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr, "GetObject with flags, context or call result");
     if (ppObject == nullptr) return WBEM_E_INVALID_PARAMETER;
-    return HandBack(WmiStep::GetObject, ppObject, [] { return Create<FakeClassObject>("class"); });
+    return HandBack(WmiStep::GetObject, ppObject, [] { return FakeClassObject::Made("class", Role::Class); });
   }
 
   HRESULT STDMETHODCALLTYPE ExecMethod(const BSTR strObjectPath, const BSTR strMethodName, LONG lFlags,
@@ -299,8 +298,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
       adapter->servers.assign(world.execCalls.back().servers.begin(), world.execCalls.back().servers.end());
     }
     if (adapter->handsBackOutput) {
-      FakeClassObject* out = Create<FakeClassObject>("outParams");
-      out->role = Role::OutParams;
+      FakeClassObject* out = FakeClassObject::Made("outParams", Role::OutParams);
       out->returnValue = adapter->returnValue;
       *ppOutParams = out;
     }

@@ -13,18 +13,14 @@
 //   to; a run that leaves no backup leaves the folder as it found it, unless
 //   its own file cannot be deleted;
 // - every key and handle is given back, and the registry's contract is kept.
-#include <dirent.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +32,7 @@
 #include "repair/name_server_backup.h"
 #include "rogue_range_oracle.h"
 #include "support/registry_import.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -46,9 +43,9 @@ using tv::test::FakeFiles;
 using tv::test::FakeInterface;
 using tv::test::FakeRegistry;
 using tv::test::FakeRegistryWrite;
-
-const char kSectionPrefix[] =
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\";
+using tv::test::FileExists;
+using tv::test::ReadWholeFile;
+using tv::test::WriteWholeFile;
 
 std::string g_folder;
 std::string g_path;  // the backup's name in g_folder
@@ -67,31 +64,10 @@ std::string Printable(const std::string& bytes) {
 
 // ---- The folder, on disk ----------------------------------------------------
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Name -> bytes of each file, "<dir>" for a directory.
+// What the folder holds, as FolderContents describes it.
 std::map<std::string, std::string> FolderContents() {
-  std::map<std::string, std::string> contents;
-  DIR* dir = opendir(g_folder.c_str());
-  if (dir == nullptr) Fail("the fuzz folder is gone");
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat info;
-    const std::string path = g_folder + "/" + name;
-    if (lstat(path.c_str(), &info) != 0) continue;
-    contents[name] = S_ISDIR(info.st_mode) ? "<dir>" : ReadFile(path);
-  }
-  closedir(dir);
-  return contents;
+  if (!FileExists(g_folder)) Fail("the fuzz folder is gone");
+  return tv::test::FolderContents(g_folder);
 }
 
 std::string Names(const std::map<std::string, std::string>& contents) {
@@ -212,10 +188,6 @@ bool LeavesRogueServer(const FakeInterface& item) {
          IsStringType(item.dhcpNameServerType) && NamesRogueServer(*item.dhcpNameServer);
 }
 
-std::string Describe(const std::optional<std::string>& data, DWORD type) {
-  return data ? std::to_string(type) + ":" + *data : "-";
-}
-
 // ---- Watching the backup file -------------------------------------------------
 
 // Whether the product could have seen a file error: a failed or short
@@ -251,7 +223,7 @@ BOOL WINAPI WatchClose(HANDLE file) {
 std::vector<tv::test::ImportedValue> ReadBackup(const char* when) {
   std::vector<tv::test::ImportedValue> rows;
   std::string error;
-  if (!tv::test::ReadRegistryImport(ReadFile(g_path), &rows, &error)) {
+  if (!tv::test::ReadRegistryImport(ReadWholeFile(g_path), &rows, &error)) {
     Fail(std::string(when) + ": the backup does not read back: " + error);
   }
   return rows;
@@ -260,12 +232,12 @@ std::vector<tv::test::ImportedValue> ReadBackup(const char* when) {
 const tv::test::ImportedValue* RowOf(const std::vector<tv::test::ImportedValue>& rows, const std::string& name) {
   const tv::test::ImportedValue* found = nullptr;
   for (const tv::test::ImportedValue& row : rows) {
-    if (SameNameNoCase(row.key, kSectionPrefix + name) && row.name == "NameServer") found = &row;
+    if (tv::test::IsNameServerRowOf(row, name)) found = &row;
   }
   return found;
 }
 
-// What importing the row gives the value.
+// What importing the row gives the value, as NameServerOf writes it.
 std::string Restored(const tv::test::ImportedValue& row) {
   return row.deletion ? "-" : std::to_string(REG_SZ) + ":" + row.text + std::string(1, '\0');
 }
@@ -317,11 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: break;
   }
   switch (input.ConsumeIntegralInRange(0, 3)) {
-    case 1: WriteFile(g_path, "an earlier backup\r\n"); break;
+    case 1: WriteWholeFile(g_path, "an earlier backup\r\n"); break;
     case 2: mkdir(g_path.c_str(), 0700); break;
     case 3:
-      WriteFile(g_path, "the latest earlier backup\r\n");
-      WriteFile(g_folder + "/dnsbckup.1.bak", "an older one\r\n");
+      WriteWholeFile(g_path, "the latest earlier backup\r\n");
+      WriteWholeFile(g_folder + "/dnsbckup.1.bak", "an older one\r\n");
       break;
     default: break;
   }
@@ -346,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       item.nameServerType = REG_SZ;
       changedBehindItsBack = true;
     }
-    if (files.OpenHandles() > 0) recorded[item.name] = Describe(item.nameServer, item.nameServerType);
+    if (files.OpenHandles() > 0) recorded[item.name] = tv::test::NameServerOf(item);
   };
   registry.beforeSet = [&](const FakeRegistryWrite& write) {
     if (g_fileErrors.seen) Fail("a registry write after the backup file reported an error");
@@ -355,10 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tv::test::ImportedValue* row = RowOf(rows, write.interfaceName);
     if (row == nullptr) Fail("a registry write to " + write.interfaceName + ", which has no row");
     for (const FakeInterface& item : registry.interfaces) {
-      if (item.name == write.interfaceName && Restored(*row) != Describe(item.nameServer, item.nameServerType)) {
+      if (item.name == write.interfaceName && Restored(*row) != tv::test::NameServerOf(item)) {
         Fail("a registry write over a value its row does not restore: " + Printable(write.interfaceName) + " holds " +
-             Printable(Describe(item.nameServer, item.nameServerType)) + ", the row restores " +
-             Printable(Restored(*row)));
+             Printable(tv::test::NameServerOf(item)) + ", the row restores " + Printable(Restored(*row)));
       }
     }
   };
@@ -408,7 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const tv::test::ImportedValue& row : rows) {
     bool known = false;
     for (const FakeInterface& item : registry.interfaces) {
-      if (!SameNameNoCase(row.key, kSectionPrefix + item.name) || row.name != "NameServer") continue;
+      if (!tv::test::IsNameServerRowOf(row, item.name)) continue;
       known = true;
       if (Restored(row) != recorded[item.name]) {
         Fail("a row that does not restore its value: " + Printable(item.name) + " restores " +

@@ -19,6 +19,7 @@
 #include "platform/linux/syscalls.h"
 #include "platform/linux/user_calls.h"
 #include "platform/linux/window_registry.h"
+#include "support/no_executable_handle.h"
 
 namespace tv::test {
 
@@ -58,13 +59,6 @@ inline LOGFONTW FontOf(HWND hwnd) {
   HFONT font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
   ::GetObjectW(font, sizeof logFont, &logFont);
   return logFont;
-}
-
-// GetModuleHandleW for a test of start-up without the executable's own
-// handle: the null name finds nothing, any other name is looked up as ever.
-// Take AfxGetResourceHandle() before installing it, as start-up does.
-inline HMODULE NoExecutableHandle(LPCWSTR name) {
-  return name == nullptr ? nullptr : kDefaultSystemCalls.GetModuleHandleW(name);
 }
 
 // Lets the event loop deliver what is queued (posted messages among it).
