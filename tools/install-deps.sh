@@ -2,21 +2,24 @@
 # Installs the Debian packages tolvane needs, and nothing when they are all
 # there already. Usage: tools/install-deps.sh [run|release|bench|all]
 #   run      what building and starting the Linux tool needs
-#   release  what building and packing the shipping tolvane.exe needs
+#   release  what building, packing and signing the shipping tolvane.exe
+#            needs (osslsigncode, with the engine for keys on a token)
 #   bench    what the benchmarks need (bench/run.sh, bench/startup.sh)
-#   all      everything: the Windows cross compilers, Wine, the test tools,
-#            clang with its libFuzzer for the fuzz build, and clang-format
-#            (default)
+#   all      everything: the Windows cross compilers, Wine, the test tools
+#            (a software token and a timestamp server for the signed
+#            release), clang with its libFuzzer for the fuzz build, and
+#            clang-format (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
               xvfb xauth xdotool imagemagick)
-release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
+release_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 zip
+                  osslsigncode libengine-pkcs11-openssl openssl ca-certificates)
 bench_packages=("${run_packages[@]}" libbenchmark-dev hyperfine)
 all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
               libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
               binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux
-              clang libclang-rt-14-dev clang-format)
+              clang libclang-rt-14-dev clang-format softhsm2 python3 unzip)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -9,14 +9,120 @@
 # <version> is the one in the executable's version block. The zip is as
 # reproducible as the executable: fixed member order, permissions and times
 # (the commit's time, or SOURCE_DATE_EPOCH when it is set), no extra fields.
-#   tools/release.sh [README]    README: where the sections come from
-#                                (default README.md; another file for trying
-#                                the packaging out)
+#
+# Signed (Authenticode, SHA-256, with osslsigncode), the exe in both places
+# is the signed one, SHA256SUMS is of the files as shipped, and
+#   tolvane.exe.unsigned.sha256  the SHA-256 of tolvane.exe without its
+#                                signature: the exe the commit builds
+# The signature is verified, and taken off a copy again to show that the
+# copy is the exe built, before anything is written.
+#
+#   tools/release.sh [options] [README]
+#     README                      where the sections come from (default
+#                                 README.md; another file for trying the
+#                                 packaging out)
+#     --build-dir DIR             build in DIR, kept, instead of a fresh
+#                                 temporary folder: a second release of the
+#                                 commit (after a wrong PIN, say) compiles
+#                                 nothing again; a build brought up to date
+#                                 gives the same bytes as a fresh one
+#   signing, with a key from a file or on a token:
+#     --sign-pkcs12 FILE          key and certificate chain from a PKCS#12 file
+#     --sign-pkcs11 MODULE --key URI --cert FILE
+#                                 the key on a token (URI: pkcs11:...), through
+#                                 its PKCS#11 module; FILE: the chain as PEM,
+#                                 the signing certificate first
+#     --pass-file FILE            the password or PIN, on the file's first line;
+#                                 without it, asked for on the terminal
+#     --timestamp URL             an RFC 3161 timestamp server; repeated, tried
+#                                 in order; signing needs one, or
+#     --no-timestamp              a signature that dies with its certificate
+#     --ca FILE                   the roots the signature and the timestamp must
+#                                 verify against (default: the system's)
+#     --url URL                   the project's link in the signature
+# Every input is checked before the build where it can be. A failure ends
+# the script with one line that says which input is wrong, and leaves no
+# dist/: an earlier one is removed first, and the new one is assembled
+# aside and moved there only when every check has passed.
 set -euo pipefail
-readme=$(realpath "${1:-$(dirname "$0")/../README.md}")
+
+usage() {
+  [ $# -eq 0 ] || echo "release: $*" >&2
+  sed -n 's/^#   tools\/release.sh/usage: tools\/release.sh/p' "$0" >&2
+  echo "(the options: the comment at the top of $0)" >&2
+  exit 2
+}
+# A path given relative to where the script was started.
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+
+readme_arg="" build_dir="" sign_mode="" sign_pkcs12="" sign_module="" sign_key=""
+sign_cert="" sign_pass_file="" sign_ca=/etc/ssl/certs/ca-certificates.crt sign_url=""
+sign_timestamps=() no_timestamp=0 signing_options=()
+while [ $# -gt 0 ]; do
+  option=$1
+  case $option in
+    --build-dir | --sign-pkcs12 | --sign-pkcs11 | --key | --cert | --pass-file | --timestamp | --ca | --url)
+      [ $# -ge 2 ] || usage "$option needs a value"
+      value=$2
+      shift 2
+      ;;
+    --no-timestamp) shift ;;
+    -*) usage "unknown option $option" ;;
+    *)
+      [ -z "$readme_arg" ] || usage "one README at most"
+      readme_arg=$1
+      shift
+      continue
+      ;;
+  esac
+  case $option in
+    --build-dir) build_dir=$(absolute "$value") ;;
+    --sign-pkcs12 | --sign-pkcs11)
+      [ -z "$sign_mode" ] || usage "one of --sign-pkcs12 and --sign-pkcs11, once"
+      if [ "$option" = --sign-pkcs12 ]; then
+        sign_mode=pkcs12 sign_pkcs12=$(absolute "$value")
+      else
+        # A bare name is the loader's to find.
+        sign_mode=pkcs11 sign_module=$value
+        [[ $value != */* ]] || sign_module=$(absolute "$value")
+      fi
+      ;;
+    *)
+      signing_options+=("$option")
+      case $option in
+        --key) sign_key=$value ;;
+        --cert) sign_cert=$(absolute "$value") ;;
+        --pass-file) sign_pass_file=$(absolute "$value") ;;
+        --timestamp) sign_timestamps+=("$value") ;;
+        --no-timestamp) no_timestamp=1 ;;
+        --ca) sign_ca=$(absolute "$value") ;;
+        --url) sign_url=$value ;;
+      esac
+      ;;
+  esac
+done
+if [ -z "$sign_mode" ]; then
+  [ ${#signing_options[@]} -eq 0 ] || usage "${signing_options[0]} goes with --sign-pkcs12 or --sign-pkcs11"
+else
+  if [ "$sign_mode" = pkcs11 ]; then
+    [ -n "$sign_key" ] && [ -n "$sign_cert" ] || usage "--sign-pkcs11 needs --key URI and --cert FILE"
+  else
+    [ -z "$sign_key$sign_cert" ] || usage "--key and --cert go with --sign-pkcs11"
+  fi
+  if [ "$no_timestamp" = 1 ]; then
+    [ ${#sign_timestamps[@]} -eq 0 ] || usage "--timestamp and --no-timestamp exclude each other"
+  else
+    [ ${#sign_timestamps[@]} -gt 0 ] ||
+      usage "signing needs --timestamp URL (without a timestamp the signature dies with the certificate), or --no-timestamp"
+  fi
+fi
+
+readme=$(realpath "${readme_arg:-$(dirname "$0")/../README.md}")
 cd "$(dirname "$0")/.."
 top=$PWD
 started=$SECONDS
+# Nothing of an earlier release may pass for this one if this one fails.
+rm -rf dist
 
 tools/install-deps.sh release
 
@@ -66,7 +172,8 @@ readme_sections() {
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+assembly=""
+trap 'rm -rf "$work" ${assembly:+"$assembly"}' EXIT
 mkdir "$work/stage"
 # Windows' Notepad reads it: CR LF line ends, and a byte-order mark so that
 # the dashes and quotes show as UTF-8 rather than in the ANSI code page.
@@ -75,33 +182,61 @@ mkdir "$work/stage"
   readme_sections "$readme" | sed 's/$/\r/'
 } >"$work/stage/README.txt"
 
-echo "=== win32: configure and build in $work/build"
-cmake --preset win32 -B "$work/build" >/dev/null
-cmake --build "$work/build" --target tolvane --parallel 2
-ctest --test-dir "$work/build" -R '^windows_exe_properties$' --output-on-failure
-exe=$work/build/app/tolvane.exe
+if [ -n "$sign_mode" ]; then
+  # shellcheck source=tools/authenticode.sh
+  . tools/authenticode.sh
+  sign_check_inputs
+fi
 
-version=$(i686-w64-mingw32-windres -i "$exe" -O rc |
-  sed -n 's/^ *VALUE "ProductVersion", "\([^"]*\)"$/\1/p')
+build=${build_dir:-$work/build}
+echo "=== win32: configure and build in $build"
+cmake --preset win32 -B "$build" >/dev/null
+cmake --build "$build" --target tolvane --parallel 2
+ctest --test-dir "$build" -R '^windows_exe_properties$' --output-on-failure
+exe=$build/app/tolvane.exe
+
+# The executable's version block: the version names the zip, the
+# description names the program in the signature (the elevation prompt
+# shows it).
+version_block() {
+  i686-w64-mingw32-windres -i "$exe" -O rc | sed -n 's/^ *VALUE "'"$1"'", "\([^"]*\)"$/\1/p'
+}
+version=$(version_block ProductVersion)
 if ! [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
   echo "release: no version a.b.c.d in the executable's version block (got '$version')" >&2
   exit 1
 fi
 
-cp "$exe" "$work/stage/tolvane.exe"
+if [ -n "$sign_mode" ]; then
+  description=$(version_block FileDescription)
+  [ -n "$description" ] || sign_fail "no FileDescription in the executable's version block"
+  echo "=== signing: ${sign_timestamps[*]:-no timestamp}"
+  sign_exe "$exe" "$work/stage/tolvane.exe" "$description"
+  sign_verify "$work/stage/tolvane.exe" $((${#sign_timestamps[@]} > 0))
+  sign_check_strips_back "$work/stage/tolvane.exe" "$exe"
+else
+  cp "$exe" "$work/stage/tolvane.exe"
+fi
 chmod 0755 "$work/stage/tolvane.exe"
 chmod 0644 "$work/stage/README.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$work/stage/tolvane.exe" "$work/stage/README.txt"
 
+# Assembled beside dist/, on the same file system, so that the release
+# appears there whole or not at all.
 zip=tolvane-$version-win32.zip
-rm -rf dist
-mkdir dist
+assembly=$(mktemp -d "$top/.dist.XXXXXX")
+chmod "$(printf %o $((0777 & ~$(umask))))" "$assembly"
 # -X: no extra fields (owners, precise times); -D: no directory entries; the
 # times are stored as local time, hence UTC.
-(cd "$work/stage" && TZ=UTC zip -X -D -9 -q "$top/dist/$zip" tolvane.exe README.txt)
-cp -p "$work/stage/tolvane.exe" dist/tolvane.exe
-(cd dist && sha256sum "$zip" tolvane.exe >SHA256SUMS)
+(cd "$work/stage" && TZ=UTC zip -X -D -9 -q "$assembly/$zip" tolvane.exe README.txt)
+cp -p "$work/stage/tolvane.exe" "$assembly/tolvane.exe"
+(cd "$assembly" && sha256sum "$zip" tolvane.exe >SHA256SUMS)
+if [ -n "$sign_mode" ]; then
+  (cd "$(dirname "$exe")" && sha256sum tolvane.exe) >"$assembly/tolvane.exe.unsigned.sha256"
+fi
+mv -T "$assembly" dist
+assembly=""
 
-echo "=== release $version, in $((SECONDS - started)) s"
+echo "=== release $version${sign_mode:+, signed}, in $((SECONDS - started)) s"
 ls -l dist
 cat dist/SHA256SUMS
