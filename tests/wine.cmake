@@ -26,3 +26,9 @@ tolvane_add_wine_test(format_text_wine LIBS tolvane_platform)
 # The executable's properties, and the program end to end under Wine.
 include(${CMAKE_CURRENT_SOURCE_DIR}/windows_exe.cmake)
 include(${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e.cmake)
+
+# Windows' own verdict on a file's Authenticode signature, for the release
+# test (tests/release_test.sh), which runs the 64-bit one under Wine.
+add_executable(win_verify_trust win_verify_trust.cpp)
+target_link_libraries(win_verify_trust PRIVATE wintrust)
+target_link_options(win_verify_trust PRIVATE -static -municode)

@@ -68,7 +68,7 @@ sign_check_certificate() {
     sign_fail "certificate '$subject' has expired ($not_after)"
   # A certificate without the extension names no purpose: it counts as
   # lacking code signing.
-  eku=$(openssl x509 -in "$pem" -noout -ext extendedKeyUsage 2>/dev/null | sed -n '2,$p')
+  eku=$(openssl x509 -in "$pem" -noout -ext extendedKeyUsage 2>/dev/null | sed -n 's/^ *//; 2,$p')
   grep -qw 'Code Signing' <<<"$eku" ||
     sign_fail "certificate '$subject' is not for code signing (extended key usage: ${eku:-none})"
 }

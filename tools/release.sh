@@ -45,11 +45,11 @@
 # dist/: an earlier one is removed first, and the new one is assembled
 # aside and moved there only when every check has passed.
 set -euo pipefail
+# Nothing of an earlier release may pass for this one, whatever ends it.
+rm -rf "$(dirname "$0")/../dist"
 
 usage() {
-  [ $# -eq 0 ] || echo "release: $*" >&2
-  sed -n 's/^#   tools\/release.sh/usage: tools\/release.sh/p' "$0" >&2
-  echo "(the options: the comment at the top of $0)" >&2
+  echo "release: $*; the options: the comment at the top of $0" >&2
   exit 2
 }
 # A path given relative to where the script was started.
@@ -121,8 +121,6 @@ readme=$(realpath "${readme_arg:-$(dirname "$0")/../README.md}")
 cd "$(dirname "$0")/.."
 top=$PWD
 started=$SECONDS
-# Nothing of an earlier release may pass for this one if this one fails.
-rm -rf dist
 
 tools/install-deps.sh release
 

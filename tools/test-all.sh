@@ -2,8 +2,9 @@
 # Checks the format, builds every preset and runs every test: the Linux
 # build under ASan and UBSan, both Windows executables, a second build of the
 # shipping one that must give the same bytes, the Wine tests of the 64-bit
-# build, each fuzz target for a bounded time, and each benchmark once,
-# briefly, so that none rots (no timing is judged).
+# build, the release unsigned and signed, each fuzz target for a bounded
+# time, and each benchmark once, briefly, so that none rots (no timing is
+# judged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,10 @@ echo "=== win64: tests under Wine"
 ctest --preset win64
 echo "=== win64: the same bytes from a second, independent build"
 tools/check-reproducible.sh win64
+echo "=== release: unsigned, and signed with a key from a file and on a token"
+# Leaves both releases in build/release-test/{unsigned,signed}/.
+tests/release_test.sh build/win64/tests/win_verify_trust.exe build/win64/wine-prefix \
+  build/win32/app/tolvane.exe build/release-test
 echo "=== fuzz: every fuzz target for a bounded time"
 ctest --preset fuzz
 echo "=== bench: every benchmark once, briefly"
