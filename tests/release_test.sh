@@ -24,6 +24,7 @@
 # kept: receives unsigned/ and signed/, the dist/ of the unsigned and the
 # PKCS#12-signed release, for checks that run the exe.
 set -euo pipefail
+export LC_ALL=C
 if [ $# -ne 4 ]; then
   echo "usage: $0 <win_verify_trust.exe> <wine prefix> <win32 tolvane.exe> <kept>" >&2
   exit 2
@@ -62,6 +63,7 @@ die() {
   exit 1
 }
 
+osslsigncode --version 2>&1 | sed -n 1p
 step "keys, certificates, a token and a timestamp authority in $tmp/pki"
 pki=$tmp/pki
 mkdir "$pki"
@@ -106,8 +108,8 @@ mkdir "$tree"
   cd "$tree"
   git init -q
   git add -A
-  export GIT_AUTHOR_DATE="@$(git -C "$src" log -1 --format=%ct)" GIT_COMMITTER_DATE
-  GIT_COMMITTER_DATE=$GIT_AUTHOR_DATE
+  GIT_AUTHOR_DATE="@$(git -C "$src" log -1 --format=%ct)"
+  export GIT_AUTHOR_DATE GIT_COMMITTER_DATE=$GIT_AUTHOR_DATE
   git -c user.name=release-test -c user.email=release-test@invalid commit -q -m "the tree under test"
 )
 # Every release builds in one folder: only the first compiles. In a session
@@ -123,9 +125,11 @@ release >"$tmp/unsigned.log" 2>&1 || {
 }
 unsigned=$tmp/unsigned
 cp -a "$tree/dist" "$unsigned"
-zip_name=$(cd "$unsigned" && ls tolvane-*-win32.zip)
-[ "$(cd "$unsigned" && ls)" = "SHA256SUMS"$'\n'"$zip_name"$'\n'"tolvane.exe" ] ||
-  fail "the unsigned release holds: $(cd "$unsigned" && ls | tr '\n' ' ')"
+# files DIR: the names in DIR, in one line.
+files() { (cd "$1" && echo *); }
+zip_name=$(cd "$unsigned" && echo tolvane-*-win32.zip)
+[ "$(files "$unsigned")" = "SHA256SUMS $zip_name tolvane.exe" ] ||
+  fail "the unsigned release holds: $(files "$unsigned")"
 cmp -s "$unsigned/tolvane.exe" "$preset_exe" || fail "the unsigned release's exe is not the win32 preset's"
 (cd "$unsigned" && sha256sum --quiet -c SHA256SUMS) || fail "the unsigned release's SHA256SUMS"
 
@@ -133,8 +137,8 @@ cmp -s "$unsigned/tolvane.exe" "$preset_exe" || fail "the unsigned release's exe
 # description, timestamp, and its way back to the unsigned bytes.
 check_signed() {
   local name=$1 dist=$2 url=$3
-  [ "$(cd "$dist" && ls)" = "SHA256SUMS"$'\n'"$zip_name"$'\n'"tolvane.exe"$'\n'"tolvane.exe.unsigned.sha256" ] ||
-    fail "$name: the release holds: $(cd "$dist" && ls | tr '\n' ' ')"
+  [ "$(files "$dist")" = "SHA256SUMS $zip_name tolvane.exe tolvane.exe.unsigned.sha256" ] ||
+    fail "$name: the release holds: $(files "$dist")"
   (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "$name: SHA256SUMS"
   unzip -p "$dist/$zip_name" tolvane.exe | cmp -s - "$dist/tolvane.exe" || fail "$name: the zip's exe is not the loose one"
   osslsigncode verify "${verify_options[@]}" -in "$dist/tolvane.exe" >"$tmp/$name.verify" 2>&1 ||
@@ -200,8 +204,9 @@ unset RECORD_CALLS_LOG
 step "signed without a timestamp, when asked"
 if release --sign-pkcs12 "$pki/signer.p12" --pass-file "$pki/password" --no-timestamp --ca "$pki/root.pem" \
   </dev/null >"$tmp/untimed.log" 2>&1; then
-  osslsigncode verify "${verify_options[@]}" -in "$tree/dist/tolvane.exe" >"$tmp/untimed.verify" 2>&1 &&
-    grep -qx 'Signature verification: ok' "$tmp/untimed.verify" || fail "untimed: the signature does not verify"
+  osslsigncode verify "${verify_options[@]}" -in "$tree/dist/tolvane.exe" >"$tmp/untimed.verify" 2>&1 ||
+    fail "untimed: osslsigncode verify fails"
+  grep -qx 'Signature verification: ok' "$tmp/untimed.verify" || fail "untimed: the signature does not verify"
   ! grep -q 'Timestamp Server Signature' "$tmp/untimed.verify" || fail "untimed: it has a timestamp"
 else
   cat "$tmp/untimed.log"
@@ -272,8 +277,8 @@ verdicts=$("$src/tools/run-in-sandbox.sh" "$prefix" "$verdict_exe" \
   "$(windows_path "$tmp/trust/unsigned.exe")" "$(windows_path "$tmp/trust/changed.exe")" | tr -d '\r')
 # 0: the signature holds; TRUST_E_NOSIGNATURE; TRUST_E_BAD_DIGEST.
 expected=$'0x00000000\n0x00000000\n0x800B0100\n0x80096010'
-[ "$verdicts" = "$expected" ] || fail "WinVerifyTrust: want $(echo $expected), got $(echo $verdicts)"
-echo "verdicts: $(echo $verdicts)"
+[ "$verdicts" = "$expected" ] || fail "WinVerifyTrust: want $(tr '\n' ' ' <<<"$expected"), got $(tr '\n' ' ' <<<"$verdicts")"
+echo "verdicts: $(tr '\n' ' ' <<<"$verdicts")"
 
 step "the exe's static checks on the signed exe"
 minor=$(sed -n 's/^TOLVANE_SUBSYSTEM_MINOR:INTERNAL=//p' "$tmp/build/CMakeCache.txt")

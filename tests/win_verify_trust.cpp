@@ -3,7 +3,9 @@
 // order of the arguments: WinVerifyTrust's result in hex (0: it holds). No
 // window, no revocation check, nothing fetched: the tests run offline.
 //   win_verify_trust.exe <file>...
+// windows.h first: the other two build on it.
 #include <windows.h>
+
 #include <softpub.h>
 #include <wintrust.h>
 

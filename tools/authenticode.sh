@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # the settings come from release.sh
 # Authenticode signing of the release's tolvane.exe with osslsigncode, for
 # tools/release.sh. Sourced, not run: the password or PIN stays in this
 # shell's memory and reaches openssl and osslsigncode on a file descriptor,
@@ -26,8 +27,9 @@ sign_fail() {
 sign_read_secret() {
   local what=$1
   if [ -n "$sign_pass_file" ]; then
-    [ -f "$sign_pass_file" ] && [ -r "$sign_pass_file" ] ||
+    if [ ! -f "$sign_pass_file" ] || [ ! -r "$sign_pass_file" ]; then
       sign_fail "password file not found or unreadable: $sign_pass_file"
+    fi
     IFS= read -r sign_pass <"$sign_pass_file" || [ -n "$sign_pass" ] ||
       sign_fail "password file is empty: $sign_pass_file"
     return
@@ -83,16 +85,17 @@ sign_check_inputs() {
     [ -f "$sign_pkcs12" ] || sign_fail "key file not found: $sign_pkcs12"
     # Without a password file, a file without a password asks for none.
     sign_pass=""
-    if [ -n "$sign_pass_file" ] || ! sign_pkcs12 -noout; then
+    [ -z "$sign_pass_file" ] || sign_read_secret "password of $sign_pkcs12"
+    if ! sign_pkcs12 -noout; then
+      grep -qi 'mac verify\|invalid password' "$work/pkcs12.err" ||
+        sign_fail "cannot read the PKCS#12 file $sign_pkcs12: $(head -n 1 "$work/pkcs12.err")"
+      [ -z "$sign_pass_file" ] || sign_fail "wrong password for $sign_pkcs12"
       sign_read_secret "password of $sign_pkcs12"
-      if ! sign_pkcs12 -noout; then
-        grep -qi 'mac verify\|invalid password' "$work/pkcs12.err" ||
-          sign_fail "cannot read the PKCS#12 file $sign_pkcs12: $(head -n 1 "$work/pkcs12.err")"
-        sign_fail "wrong password for $sign_pkcs12"
-      fi
+      sign_pkcs12 -noout || sign_fail "wrong password for $sign_pkcs12"
     fi
-    sign_pkcs12 -nokeys -clcerts >"$work/signer.pem" && [ -s "$work/signer.pem" ] ||
+    if ! sign_pkcs12 -nokeys -clcerts >"$work/signer.pem" || [ ! -s "$work/signer.pem" ]; then
       sign_fail "no certificate for the key in $sign_pkcs12"
+    fi
     # osslsigncode would sign with whichever certificate matches: the one
     # checked here must be it.
     if ! cmp -s <(sign_pkcs12 -nocerts -noenc | openssl pkey -pubout 2>/dev/null) \
@@ -168,7 +171,7 @@ sign_verify() {
     sign_fail "the signature does not verify against $sign_ca (osslsigncode's output above)"
   }
   local failed
-  failed=$(grep 'verification: ' "$work/verify.log" | grep -v ': ok$' || true)
+  failed=$(grep 'verification: ' "$work/verify.log" | grep -v ': ok$' | paste -sd ';' || true)
   [ -z "$failed" ] || sign_fail "the signature does not verify against $sign_ca: $failed"
   grep -qx 'Signature verification: ok' "$work/verify.log" ||
     sign_fail "osslsigncode did not report the signature verified"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the shipping tolvane.exe of this commit in a fresh build directory and
-# writes the release into dist/ (made anew each time):
+# Builds the shipping tolvane.exe of this commit in a fresh build directory
+# (or --build-dir's) and writes the release into dist/ (made anew each time):
 #   tolvane-<version>-win32.zip  tolvane.exe and README.txt, the README's
 #                                "What it does", "Security" and
 #                                "For administrators"
@@ -15,7 +15,7 @@
 #   tolvane.exe.unsigned.sha256  the SHA-256 of tolvane.exe without its
 #                                signature: the exe the commit builds
 # The signature is verified, and taken off a copy again to show that the
-# copy is the exe built, before anything is written.
+# copy is the exe built, before anything is written to dist/.
 #
 #   tools/release.sh [options] [README]
 #     README                      where the sections come from (default
@@ -105,7 +105,8 @@ if [ -z "$sign_mode" ]; then
   [ ${#signing_options[@]} -eq 0 ] || usage "${signing_options[0]} goes with --sign-pkcs12 or --sign-pkcs11"
 else
   if [ "$sign_mode" = pkcs11 ]; then
-    [ -n "$sign_key" ] && [ -n "$sign_cert" ] || usage "--sign-pkcs11 needs --key URI and --cert FILE"
+    [ -n "$sign_key" ] || usage "--sign-pkcs11 needs --key URI"
+    [ -n "$sign_cert" ] || usage "--sign-pkcs11 needs --cert FILE"
   else
     [ -z "$sign_key$sign_cert" ] || usage "--key and --cert go with --sign-pkcs11"
   fi

@@ -42,8 +42,8 @@ Rv CountedLogin(unsigned long session, unsigned long user, unsigned char* pin, u
 extern "C" __attribute__((visibility("default"))) Rv C_GetFunctionList(FunctionList** list) {
   const char* behind = std::getenv("PKCS11_COUNTED_MODULE");
   void* module = behind != nullptr ? dlopen(behind, RTLD_NOW | RTLD_LOCAL) : nullptr;
-  auto* get_list = module != nullptr ? reinterpret_cast<Rv (*)(FunctionList**)>(dlsym(module, "C_GetFunctionList"))
-                                     : nullptr;
+  auto* get_list =
+      module != nullptr ? reinterpret_cast<Rv (*)(FunctionList**)>(dlsym(module, "C_GetFunctionList")) : nullptr;
   FunctionList* forward = nullptr;
   if (get_list == nullptr || get_list(&forward) != 0 || forward == nullptr) return kGeneralError;
   counted = *forward;

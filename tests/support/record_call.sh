@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 IFS=: read -r -a folders <<<"$PATH"
 for folder in "${folders[@]}"; do
-  [ -n "$folder" ] && [ "$(cd "$folder" 2>/dev/null && pwd)" != "$here" ] || continue
+  if [ -z "$folder" ] || [ "$(cd "$folder" 2>/dev/null && pwd)" = "$here" ]; then continue; fi
   if [ -x "$folder/$name" ]; then exec "$folder/$name" "$@"; fi
 done
 echo "record_call: no $name on PATH but this stand-in" >&2

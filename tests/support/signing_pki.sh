@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # $pki comes from the test
 # Keys, certificates, a software token and a timestamp authority for the
 # release test, all made in a folder of the test's own. Sourced, not run.
 # Every function works in $pki.
@@ -115,11 +116,12 @@ EOF
   local tries=0
   until [ -s "$pki/tsa.port" ]; do
     tries=$((tries + 1))
-    [ "$tries" -le 100 ] && kill -0 "$tsa_pid" 2>/dev/null || {
+    if [ "$tries" -gt 100 ] || ! kill -0 "$tsa_pid" 2>/dev/null; then
       echo "the timestamp responder did not start" >&2
       return 1
-    }
+    fi
     sleep 0.1
   done
+  # shellcheck disable=SC2034  # for the test
   tsa_url=http://127.0.0.1:$(cat "$pki/tsa.port")/
 }
