@@ -240,6 +240,7 @@ export PKCS11_COUNTED_MODULE=$softhsm PKCS11_LOGIN_LOG=$tmp/logins
   bad_input "missing key file" "key file not found: $pki/absent.p12" $(pkcs12 absent)
   bad_input "missing password file" "password file not found" $(pkcs12 signer) --pass-file "$pki/absent"
   bad_input "wrong password" "wrong password for $pki/signer.p12" $(pkcs12 signer) --pass-file "$pki/wrong-password"
+  bad_input "no password file, no terminal" "no terminal to ask for the PIN" $(token "$softhsm" "$signer_uri" signer)
   bad_input "wrong PIN" "wrong PIN" $(token "$tmp/login_counter.so" "$signer_uri" signer) --pass-file "$pki/wrong-pin"
   bad_input "key not the certificate's" "the key does not match the certificate" \
     $(token "$softhsm" "$other_uri" signer) --pass-file "$pki/pin"
