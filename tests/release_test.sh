@@ -110,7 +110,8 @@ mkdir "$tree"
   git add -A
   GIT_AUTHOR_DATE="@$(git -C "$src" log -1 --format=%ct)"
   export GIT_AUTHOR_DATE GIT_COMMITTER_DATE=$GIT_AUTHOR_DATE
-  git -c user.name=release-test -c user.email=release-test@invalid commit -q -m "the tree under test"
+  git -c user.name=release-test -c user.email=release-test@invalid -c commit.gpgsign=false \
+    commit -q -m "the tree under test"
 )
 # Every release builds in one folder: only the first compiles. In a session
 # of its own, without a terminal: nothing can wait for a typed password.
