@@ -77,7 +77,7 @@ Setting ReadSetting(HKEY key, const wchar_t* name) {
 
 void AddServers(const Setting& setting, std::vector<std::string>* addresses) {
   if (setting.state != Setting::kRead || !IsStringType(setting.type)) return;
-  for (std::string& address : SplitNameServers(setting.text.data(), setting.text.size())) {
+  for (const std::string& address : SplitNameServers(setting.text.data(), setting.text.size())) {
     addresses->push_back(address);
   }
 }
