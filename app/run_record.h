@@ -16,8 +16,8 @@ struct RunRecord {
   std::string host;
   ScriptAction action = ScriptAction::kCheck;
   Verdict verdict = Verdict::kUnreadable;
-  std::vector<std::string> resolvers;  // as read, in the system's order
-  std::vector<std::string> rogue;      // the rogue ones among them, in that order
+  std::vector<std::string> resolvers;  // in use, as read, in the system's order
+  std::vector<std::string> rogue;      // every rogue one, in use or on an interface, once, in the order found
   ScriptOutcome outcome = {"none", kExitUnreadable};
   std::string backup;  // the full path of the backup kept, or empty
 };

@@ -5,7 +5,7 @@
 #include "app/code_page_text.h"
 #include "app/log_line.h"
 #include "app/summary_line.h"
-#include "detect/system_dns_list.h"
+#include "detect/resolver_check.h"
 #include "platform/script_conventions.h"
 #include "platform/win32.h"
 #include "repair/perform_repair.h"
@@ -93,18 +93,20 @@ std::string ComputerName() {
   return Utf8(std::wstring(name, size));
 }
 
-// What the check found: the verdict, every resolver and the rogue ones.
+// What the check found: the verdict, the resolvers in use, and every rogue
+// one, in use or set on an interface. A verdict of neither clean nor
+// affected (an interface's setting could not be read) is told as
+// unreadable: the resolvers could not all be read.
 void Check(RunRecord* record) {
-  std::vector<ConfiguredDnsServer> servers;
-  if (ListSystemDnsServers(&servers) != 1) {
-    record->verdict = Verdict::kUnreadable;
-    return;
+  const ResolverCheck check = CheckResolvers(CheckExtent::kEveryResolver);
+  record->resolvers = check.live;
+  record->rogue = check.rogue;
+  switch (check.verdict) {
+    case ResolverVerdict::kClean: record->verdict = Verdict::kClean; break;
+    case ResolverVerdict::kAffected: record->verdict = Verdict::kAffected; break;
+    case ResolverVerdict::kUndecided:
+    case ResolverVerdict::kUnreadable: record->verdict = Verdict::kUnreadable; break;
   }
-  for (const ConfiguredDnsServer& server : servers) {
-    record->resolvers.push_back(server.address);
-    if (server.rogue) record->rogue.push_back(server.address);
-  }
-  record->verdict = record->rogue.empty() ? Verdict::kClean : Verdict::kAffected;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "detect/name_server_text.h"
 #include "detect/rogue_dns_server.h"
 #include "platform/format_text.h"
 #include "platform/win32.h"
@@ -114,35 +115,13 @@ bool NamesNoServer(const RegistryValue& value) {
   return true;
 }
 
-// Addresses in a NameServer value are separated by commas, by white space, or
-// by both: white space is as much an end as a comma, since inet_addr would
-// read only the address before it and never see the next one. A NUL ends one
-// string of a multi-string, or hides text after it, which is tested as well.
-bool IsSeparator(char c) {
-  return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0';
-}
-
 // Whether any address of a string value is rogue: every string of a
 // multi-string, every address of a list. Other types name no server.
 bool HoldsRogueAddress(const RegistryValue& value) {
   if (value.state != RegistryValue::kRead || !IsStringType(value.type)) return false;
-  char* cursor = reinterpret_cast<char*>(value.data);
-  char* const end = cursor + value.size;
-  while (cursor < end) {
-    if (IsSeparator(*cursor)) {
-      ++cursor;
-      continue;
-    }
-    char* addressEnd = cursor;
-    while (addressEnd < end && !IsSeparator(*addressEnd)) ++addressEnd;
-    // The block has a NUL after its data, so the last address ends there too.
-    const char saved = *addressEnd;
-    *addressEnd = '\0';
+  for (const std::string& address : SplitNameServers(reinterpret_cast<const char*>(value.data), value.size)) {
     int found = 0;
-    const bool rogue = IsRogueDnsServer(&found, cursor) == 1 && found == 1;
-    *addressEnd = saved;
-    if (rogue) return true;
-    cursor = addressEnd;
+    if (IsRogueDnsServer(&found, address.c_str()) == 1 && found == 1) return true;
   }
   return false;
 }

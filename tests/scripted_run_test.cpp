@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "fakes/fake_registry.h"
 #include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
@@ -192,6 +195,92 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunRows, ::testing::ValuesIn(kRows), RowName());
+
+// The check covers every adapter, connected or not: the log's resolvers are
+// those in use, its rogue ones every rogue address found, once, in use first.
+struct AdapterRow {
+  const char* name;
+  ScriptAction action;
+  std::vector<FakeInterface> interfaces;
+  int exitCode;
+  int repairs;
+  std::string line;
+  const char* summary;
+};
+
+FakeInterface Adapter(const char* name, std::optional<std::string> nameServer,
+                      std::optional<std::string> dhcp = std::nullopt) {
+  return FakeInterface{.name = name, .nameServer = std::move(nameServer), .dhcpNameServer = std::move(dhcp)};
+}
+
+FakeInterface UnreadableAdapter(const char* name) {
+  FakeInterface item = Adapter(name, Sz("10.0.0.1"));
+  item.queryResult = ERROR_ACCESS_DENIED;
+  return item;
+}
+
+const AdapterRow kAdapterRows[] = {
+    {.name = "RogueOnADisconnectedAdapter",
+     .action = ScriptAction::kCheck,
+     .interfaces = {Adapter("{a}", Sz("8.8.8.8")), Adapter("{b}", Sz("10.0.0.1,85.255.112.36"))},
+     .exitCode = 1,
+     .repairs = 0,
+     .line = Line("check", "affected", "8.8.8.8,8.8.4.4", "85.255.112.36", "none", 1, ""),
+     .summary = "affected: 85.255.112.36 is a rogue resolver"},
+    {.name = "RogueOnesInTheOrderFoundAndOnce",
+     .action = ScriptAction::kCheck,
+     .interfaces = {Adapter("{a}", Sz("64.28.176.1 85.255.112.36")), Adapter("{b}", Sz(""), Sz("67.210.0.1")),
+                    Adapter("{c}", Sz("10.0.0.1"), Sz("93.188.160.1")), Adapter("{d}", Sz("64.28.176.1"))},
+     .exitCode = 1,
+     .repairs = 0,
+     .line = Line("check", "affected", "8.8.8.8,8.8.4.4", "64.28.176.1,85.255.112.36,67.210.0.1", "none", 1, ""),
+     .summary = "affected: 64.28.176.1, 85.255.112.36, 67.210.0.1 are rogue resolvers"},
+    {.name = "EveryAdapterClean",
+     .action = ScriptAction::kCheck,
+     .interfaces = {Adapter("{a}", Sz("192.168.1.1")), Adapter("{b}", std::nullopt, Sz("10.0.0.1")),
+                    Adapter("{c}", Sz("10.0.0.2"), Sz("85.255.112.36"))},
+     .exitCode = 0,
+     .repairs = 0,
+     .line = Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""),
+     .summary = "clean: no rogue resolver among 8.8.8.8, 8.8.4.4"},
+    // Neither clean nor affected: told as resolvers that could not be read.
+    {.name = "AnAdapterSettingUnreadable",
+     .action = ScriptAction::kCheck,
+     .interfaces = {Adapter("{a}", Sz("192.168.1.1")), UnreadableAdapter("{b}")},
+     .exitCode = 2,
+     .repairs = 0,
+     .line = Line("check", "unreadable", "8.8.8.8,8.8.4.4", "", "none", 2, ""),
+     .summary = "unreadable: the configured DNS resolvers could not be read"},
+    {.name = "RepairOfARogueOnADisconnectedAdapter",
+     .action = ScriptAction::kRepair,
+     .interfaces = {Adapter("{a}", std::nullopt, Sz("85.255.112.36"))},
+     .exitCode = 0,
+     .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,8.8.4.4", "85.255.112.36", "repaired", 0, kBackup),
+     .summary = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
+                "Z:\\srv\\backups\\dnsbckup.bak"},
+};
+
+class AdapterRuns : public ScriptedRunTest, public ::testing::WithParamInterface<AdapterRow> {
+ protected:
+  FakeRegistry registry_;
+};
+
+TEST_P(AdapterRuns, LogWhatTheCheckFoundOnEveryAdapter) {
+  const AdapterRow& row = GetParam();
+  resolvers.Write(kClean);
+  registry_.interfaces = row.interfaces;
+  g_repair.backupPath = kBackup;
+  const ScriptRunResult result = RunScript(Request(row.action));
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  EXPECT_EQ(g_repair.calls, row.repairs);
+  EXPECT_EQ(ReadWholeFile(log), row.line);
+  EXPECT_EQ(result.summary, row.summary);
+  EXPECT_EQ(registry_.OpenKeys(), 0);
+  EXPECT_TRUE(registry_.writes.empty()) << "the check only reads";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AdapterRuns, ::testing::ValuesIn(kAdapterRows), RowName());
 
 TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);

@@ -100,6 +100,16 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureRows, ::testing::ValuesIn(kFailureRows), RowName());
 
+// All a verdict needs: the list ends with the first rogue resolver, and
+// those after it are not tested.
+TEST_F(ScanFixture, ListsUntilTheFirstRogueWhenAsked) {
+  g_params.servers = {"8.8.8.8", "85.255.112.36", "64.28.176.1"};
+  std::vector<ConfiguredDnsServer> servers;
+  EXPECT_EQ(ListSystemDnsServers(&servers, CheckExtent::kUntilFirstRogue), 1);
+  EXPECT_EQ(Read(servers), (std::vector<Listed>{{"8.8.8.8", false}, {"85.255.112.36", true}}));
+  EXPECT_EQ(g_fake.testedAddresses, (std::vector<std::string>{"8.8.8.8", "85.255.112.36"}));
+}
+
 TEST(ListSystemDnsServers, NeedsAList) { EXPECT_EQ(ListSystemDnsServers(nullptr), 0); }
 
 }  // namespace

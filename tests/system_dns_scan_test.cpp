@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_registry.h"
 #include "platform/linux/resolver_config.h"
 #include "support/fake_system.h"
 #include "support/network_params_double.h"
@@ -183,6 +184,53 @@ TEST_F(ScanFixture, TakesIpHelperFromTheSystemDirectoryOnly) {
   EXPECT_EQ(g_fake.loadedPaths[0], L"D:\\WINNT\\system32\\Iphlpapi.dll");
   EXPECT_EQ(g_fake.loadedPaths[1], L"D:\\WINNT\\system32\\Ws2_32.dll");
 }
+
+// The dialog's verdict covers every adapter, as the scripted check's does: a
+// setting that could not be read gives neither verdict, and no dialog.
+struct AdapterRow {
+  const char* name;
+  std::vector<FakeInterface> interfaces;
+  int result;
+  int found;
+};
+
+FakeInterface UnreadableAdapter() {
+  FakeInterface item{.name = "{b}", .nameServer = Sz("10.0.0.2")};
+  item.queryResult = ERROR_ACCESS_DENIED;
+  return item;
+}
+
+const AdapterRow kAdapterRows[] = {
+    {"RogueOnADisconnectedAdapter", {{.name = "{a}", .nameServer = Sz("10.0.0.1,85.255.112.36")}}, 1, 1},
+    {"RogueFromDhcpBehindNoStaticSetting",
+     {{.name = "{a}", .nameServer = std::nullopt, .dhcpNameServer = Sz("64.28.176.1")}},
+     1,
+     1},
+    {"RogueFromDhcpOverriddenByAStaticSetting",
+     {{.name = "{a}", .nameServer = Sz("10.0.0.1"), .dhcpNameServer = Sz("64.28.176.1")}},
+     1,
+     0},
+    {"AnAdapterSettingUnreadable", {{.name = "{a}", .nameServer = Sz("10.0.0.1")}, UnreadableAdapter()}, 0, 0},
+    {"UnreadableButRogueElsewhere", {UnreadableAdapter(), {.name = "{c}", .nameServer = Sz("85.255.112.36")}}, 1, 1},
+};
+
+class ScanOfAdapters : public ScanFixture, public ::testing::WithParamInterface<AdapterRow> {
+ protected:
+  FakeRegistry registry_;
+};
+
+TEST_P(ScanOfAdapters, GivesTheVerdictOfEveryAdapter) {
+  const AdapterRow& row = GetParam();
+  g_params.servers = {"8.8.8.8", "8.8.4.4"};
+  registry_.interfaces = row.interfaces;
+  int affected = 1;
+  EXPECT_EQ(CheckSystemDnsServers(&affected), row.result);
+  EXPECT_EQ(affected, row.found);
+  EXPECT_EQ(registry_.OpenKeys(), 0);
+  EXPECT_EQ(system_.OutstandingLoads(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScanOfAdapters, ::testing::ValuesIn(kAdapterRows), RowName());
 
 // The whole road through our own stand-ins, from a resolver file.
 class ScanOfResolverFile : public ::testing::Test {

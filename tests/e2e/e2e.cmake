@@ -17,7 +17,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8 AND TARGET tolvane)
   add_test(NAME e2e_prefix COMMAND ${TV_E2E_RUN} ${TV_E2E_WORK} prefix)
   set_tests_properties(e2e_prefix PROPERTIES FIXTURES_SETUP e2e_prefix LABELS "e2e;wine" TIMEOUT 120
                        RESOURCE_LOCK wine_e2e)
-  foreach(case IN ITEMS not_affected affected_wmi affected_win2k odd_values_win2k scan_failed scripted_check scripted_repair)
+  foreach(case IN ITEMS not_affected affected_wmi affected_win2k odd_values_win2k scan_failed scripted_check scripted_repair
+                    disconnected_adapter every_adapter_clean)
     add_test(NAME e2e_${case}
              COMMAND ${TV_E2E_RUN} ${TV_E2E_WORK} $<TARGET_FILE:tolvane> $<TARGET_FILE:e2e_driver> ${case})
     # One case at a time: each takes over /etc/resolv.conf in its namespace

@@ -256,7 +256,7 @@ case "$case_name" in
     logs=$dir/logs
     mkdir -p "$logs"
     log=$(winepath -w "$logs/dns checks.log")
-    set_name_server "$guid_a" "85.255.112.36,8.8.8.8"
+    set_name_server "$guid_a" "192.168.1.1,8.8.8.8"
     export_interfaces "$dir/registry-before.reg"
     resolvers 8.8.8.8 8.8.4.4
     script 0 "/check /log \"$log\""
@@ -289,6 +289,53 @@ case "$case_name" in
     cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
     # The usage: the one window a command line may show.
     drive "args|/?" msgbox\|@113\|@108 exit\|0
+    ;;
+  disconnected_adapter)
+    # The resolvers in use are clean; adapters not connected now are set to
+    # rogue ones, which they will use at their next connection: statically
+    # on one, from DHCP behind an empty setting on another. A rogue DHCP
+    # server that a static setting overrides is not in effect.
+    logs=$dir/logs
+    mkdir -p "$logs"
+    log=$(winepath -w "$logs/check.log")
+    resolvers 8.8.8.8 8.8.4.4
+    set_name_server "$guid_a" "8.8.8.8"
+    set_name_server "$guid_b" "10.0.0.1,85.255.112.36"
+    set_name_server "$guid_c" "192.168.1.1"
+    wine reg add "$interfaces\\$guid_c" /v DhcpNameServer /d 67.210.0.1 /f >/dev/null
+    set_name_server "$guid_d" ""
+    wine reg add "$interfaces\\$guid_d" /v DhcpNameServer /d '10.0.0.2 64.28.176.1' /f >/dev/null
+    export_interfaces "$dir/registry-before.reg"
+    script 1 "/check /log \"$log\""
+    expect_log_lines "$logs/check.log" 1
+    expect_log "$logs/check.log" 1 verdict affected
+    expect_log "$logs/check.log" 1 resolvers 8.8.8.8,8.8.4.4
+    expect_log "$logs/check.log" 1 rogue 85.255.112.36,64.28.176.1
+    expect_log "$logs/check.log" 1 exit 1
+    # The dialog comes to the same verdict; Cancel changes nothing.
+    drive "${main_dialog[@]}" "${affected_view[@]}" snap\|affected click\|1001 exit
+    export_interfaces "$dir/registry-after.reg"
+    cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
+    ;;
+  every_adapter_clean)
+    # Every adapter's servers in effect are clean, connected or not; the
+    # rogue DHCP server is overridden by a static setting.
+    logs=$dir/logs
+    mkdir -p "$logs"
+    log=$(winepath -w "$logs/check.log")
+    resolvers 8.8.8.8 8.8.4.4
+    set_name_server "$guid_a" "192.168.1.1,8.8.8.8"
+    set_name_server "$guid_b" ""
+    wine reg add "$interfaces\\$guid_b" /v DhcpNameServer /d '10.0.0.1 10.0.0.2' /f >/dev/null
+    set_name_server "$guid_c" "10.0.0.3"
+    wine reg add "$interfaces\\$guid_c" /v DhcpNameServer /d 85.255.112.36 /f >/dev/null
+    script 0 "/check /log \"$log\""
+    expect_log_lines "$logs/check.log" 1
+    expect_log "$logs/check.log" 1 verdict clean
+    expect_log "$logs/check.log" 1 resolvers 8.8.8.8,8.8.4.4
+    expect_log "$logs/check.log" 1 rogue ""
+    expect_log "$logs/check.log" 1 exit 0
+    drive "${main_dialog[@]}" text\|1003\|@102 "${compact_view[@]}" click\|1000 exit
     ;;
   scripted_repair)
     resolvers 85.255.112.1 8.8.8.8

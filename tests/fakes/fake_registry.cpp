@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <cwchar>
 
 #include "support/backup_text.h"
 
@@ -15,6 +16,19 @@ const char kInterfacesPath[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Para
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 constexpr size_t kEmptySlot = static_cast<size_t>(-1);
+
+// The fake's names and data hold one byte a character. A character beyond a
+// byte becomes DEL, which no name of a test holds, so that it matches none.
+std::string Bytes(const wchar_t* text) {
+  std::string bytes;
+  for (; *text != L'\0'; ++text) bytes += static_cast<unsigned long>(*text) < 0x100 ? static_cast<char>(*text) : '\x7F';
+  return bytes;
+}
+std::wstring Wide(const std::string& bytes) {
+  std::wstring text;
+  for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return text;
+}
 }  // namespace
 
 const FakeRegistry::Handle* FakeRegistry::Lookup(HKEY key) const {
@@ -84,17 +98,15 @@ int FakeRegistry::FindInterface(const char* name) {
   return -1;
 }
 
-LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+LONG FakeRegistry::OpenKey(HKEY hKey, const char* name, PHKEY phkResult, const char* function) {
   FakeRegistry& self = Current();
-  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExA with options");
-  if (samDesired != KEY_ALL_ACCESS) self.problems.push_back("RegOpenKeyExA without KEY_ALL_ACCESS");
-  if (phkResult == nullptr || lpSubKey == nullptr) {
-    self.problems.push_back("RegOpenKeyExA without a name or result slot");
+  if (phkResult == nullptr || name == nullptr) {
+    self.problems.push_back(std::string(function) + " without a name or result slot");
     return ERROR_INVALID_PARAMETER;
   }
   *phkResult = nullptr;
   if (hKey == HKEY_LOCAL_MACHINE) {
-    if (strcasecmp(lpSubKey, kInterfacesPath) != 0) return ERROR_FILE_NOT_FOUND;
+    if (strcasecmp(name, kInterfacesPath) != 0) return ERROR_FILE_NOT_FOUND;
     if (self.openInterfacesResult != ERROR_SUCCESS) return self.openInterfacesResult;
     self.byNameStale_ = true;
     *phkResult = self.Issue(-1);
@@ -102,10 +114,10 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
   }
   const Handle* parent = self.Lookup(hKey);
   if (parent == nullptr || parent->interfaceIndex != -1) {
-    self.problems.push_back("RegOpenKeyExA under a key that is not open");
+    self.problems.push_back(std::string(function) + " under a key that is not open");
     return ERROR_INVALID_HANDLE;
   }
-  const int found = self.FindInterface(lpSubKey);
+  const int found = self.FindInterface(name);
   if (found < 0) return ERROR_FILE_NOT_FOUND;
   const FakeInterface& item = self.interfaces[static_cast<size_t>(found)];
   if (item.openResult != ERROR_SUCCESS) return item.openResult;
@@ -113,45 +125,83 @@ LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samD
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
-                        LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  FakeRegistry& self = Current();
+  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExA with options");
+  if (samDesired != KEY_ALL_ACCESS) self.problems.push_back("RegOpenKeyExA without KEY_ALL_ACCESS");
+  return OpenKey(hKey, lpSubKey, phkResult, "RegOpenKeyExA");
+}
+
+LONG FakeRegistry::OpenW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  FakeRegistry& self = Current();
+  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExW with options");
+  if (samDesired != KEY_ALL_ACCESS && samDesired != KEY_READ) {
+    self.problems.push_back("RegOpenKeyExW without KEY_ALL_ACCESS or KEY_READ");
+  }
+  const std::string name = lpSubKey != nullptr ? Bytes(lpSubKey) : std::string();
+  return OpenKey(hKey, lpSubKey != nullptr ? name.c_str() : nullptr, phkResult, "RegOpenKeyExW");
+}
+
+LONG FakeRegistry::EnumKey(HKEY hKey, DWORD dwIndex, std::string* name, DWORD capacity, bool optionalOutputs,
+                           const char* function) {
   FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex != -1) {
-    self.problems.push_back("RegEnumKeyExA on a key that is not the open Interfaces key");
+    self.problems.push_back(std::string(function) + " on a key that is not the open Interfaces key");
     return ERROR_INVALID_HANDLE;
   }
-  if (lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr) {
-    self.problems.push_back("RegEnumKeyExA asked for optional outputs");
-  }
-  if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
-  if (*lpcchName != MAX_PATH) self.problems.push_back("RegEnumKeyExA capacity not reset to 260");
+  if (optionalOutputs) self.problems.push_back(std::string(function) + " asked for optional outputs");
+  if (capacity != MAX_PATH) self.problems.push_back(std::string(function) + " capacity not reset to 260");
   if (dwIndex == self.enumFailIndex) return self.enumFailCode;
   if (dwIndex >= self.interfaces.size()) return ERROR_NO_MORE_ITEMS;
-  const std::string& name = self.interfaces[dwIndex].name;
-  if (name.size() >= *lpcchName) return ERROR_MORE_DATA;
+  *name = self.interfaces[dwIndex].name;
+  return name->size() >= capacity ? ERROR_MORE_DATA : ERROR_SUCCESS;
+}
+
+LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
+                        LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
+  std::string name;
+  const bool optional =
+      lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr;
+  const LONG status = EnumKey(hKey, dwIndex, &name, *lpcchName, optional, "RegEnumKeyExA");
+  if (status != ERROR_SUCCESS) return status;
   std::memcpy(lpName, name.c_str(), name.size() + 1);
   *lpcchName = static_cast<DWORD>(name.size());
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                         LPDWORD lpcbData) {
+LONG FakeRegistry::EnumW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPWSTR lpClass,
+                         LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
+  std::string name;
+  const bool optional =
+      lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr;
+  const LONG status = EnumKey(hKey, dwIndex, &name, *lpcchName, optional, "RegEnumKeyExW");
+  if (status != ERROR_SUCCESS) return status;
+  const std::wstring wide = Wide(name);
+  std::wmemcpy(lpName, wide.c_str(), wide.size() + 1);
+  *lpcchName = static_cast<DWORD>(wide.size());
+  return ERROR_SUCCESS;
+}
+
+LONG FakeRegistry::QueryValue(HKEY hKey, const char* name, bool reserved, LPDWORD type, const std::string** data,
+                              const char* function, bool probe) {
   FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
   if (handle == nullptr || handle->interfaceIndex < 0) {
-    self.problems.push_back("RegQueryValueExA on a key that is not an open interface");
+    self.problems.push_back(std::string(function) + " on a key that is not an open interface");
     return ERROR_INVALID_HANDLE;
   }
-  if (lpReserved != nullptr) self.problems.push_back("RegQueryValueExA with reserved");
-  const std::string valueName = lpValueName != nullptr ? lpValueName : "";
+  if (reserved) self.problems.push_back(std::string(function) + " with reserved");
+  const std::string valueName = name != nullptr ? name : "";
   if (valueName != "NameServer" && valueName != "DhcpNameServer") {
-    self.problems.push_back("RegQueryValueExA of another value than NameServer or DhcpNameServer");
+    self.problems.push_back(std::string(function) + " of another value than NameServer or DhcpNameServer");
     return ERROR_FILE_NOT_FOUND;
   }
   FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
   if (self.beforeQuery) {
-    self.beforeQuery(item, valueName, lpData == nullptr);
+    self.beforeQuery(item, valueName, probe);
     self.byNameStale_ = true;
   }
   const bool dhcp = valueName == "DhcpNameServer";
@@ -159,7 +209,18 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
   if (forced != ERROR_SUCCESS) return forced;
   const std::optional<std::string>& stored = dhcp ? item.dhcpNameServer : item.nameServer;
   if (!stored) return ERROR_FILE_NOT_FOUND;
-  const DWORD type = dhcp ? item.dhcpNameServerType : item.nameServerType;
+  *type = dhcp ? item.dhcpNameServerType : item.nameServerType;
+  *data = &*stored;
+  return ERROR_SUCCESS;
+}
+
+LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
+  DWORD type = REG_NONE;
+  const std::string* stored = nullptr;
+  const LONG status =
+      QueryValue(hKey, lpValueName, lpReserved != nullptr, &type, &stored, "RegQueryValueExA", lpData == nullptr);
+  if (status != ERROR_SUCCESS) return status;
   if (lpcbData == nullptr) {
     if (lpData != nullptr) return ERROR_INVALID_PARAMETER;
     if (lpType != nullptr) *lpType = type;
@@ -177,6 +238,36 @@ LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
   if (data.size() > *lpcbData) {
     *lpcbData = reported;
     return ERROR_MORE_DATA;
+  }
+  std::memcpy(lpData, data.data(), data.size());
+  *lpcbData = static_cast<DWORD>(data.size());
+  return ERROR_SUCCESS;
+}
+
+LONG FakeRegistry::QueryW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                          LPDWORD lpcbData) {
+  DWORD type = REG_NONE;
+  const std::string* stored = nullptr;
+  const std::string name = lpValueName != nullptr ? Bytes(lpValueName) : std::string();
+  const LONG status = QueryValue(hKey, lpValueName != nullptr ? name.c_str() : nullptr, lpReserved != nullptr, &type,
+                                 &stored, "RegQueryValueExW", lpData == nullptr);
+  if (status != ERROR_SUCCESS) return status;
+  if (lpcbData == nullptr) {
+    if (lpData != nullptr) return ERROR_INVALID_PARAMETER;
+    if (lpType != nullptr) *lpType = type;
+    return ERROR_SUCCESS;
+  }
+  // Strings come as 16-bit text, each byte one character; other types as
+  // they are.
+  std::string data = *stored;
+  if (IsStringType(type)) {
+    const std::wstring wide = Wide(*stored);
+    data.assign(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(WCHAR));
+  }
+  if (lpType != nullptr) *lpType = type;
+  if (lpData == nullptr || data.size() > *lpcbData) {
+    *lpcbData = static_cast<DWORD>(data.size());
+    return lpData == nullptr ? ERROR_SUCCESS : ERROR_MORE_DATA;
   }
   std::memcpy(lpData, data.data(), data.size());
   *lpcbData = static_cast<DWORD>(data.size());

@@ -1,5 +1,7 @@
 // An in-memory registry holding the TCP/IP interfaces key, installed in the
-// registry slots of the system-call table for the guard's lifetime.
+// registry slots of the system-call table for the guard's lifetime. The
+// 16-bit functions see the same names and data, each byte one character
+// (ASCII in tests); they may open keys to read only (KEY_READ).
 #pragma once
 
 #include <functional>
@@ -82,6 +84,15 @@ class FakeRegistry : public CurrentDouble<FakeRegistry> {
   static LONG WINAPI Query(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
   static LONG WINAPI Set(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
   static LONG WINAPI Close(HKEY);
+  static LONG WINAPI OpenW(HKEY, LPCWSTR, DWORD, REGSAM, PHKEY);
+  static LONG WINAPI EnumW(HKEY, DWORD, LPWSTR, LPDWORD, LPDWORD, LPWSTR, LPDWORD, PFILETIME);
+  static LONG WINAPI QueryW(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+  // What both widths share: the name as bytes, and the function's name for
+  // the problems found.
+  static LONG OpenKey(HKEY, const char* name, PHKEY, const char* function);
+  static LONG EnumKey(HKEY, DWORD, std::string* name, DWORD capacity, bool optionalOutputs, const char* function);
+  static LONG QueryValue(HKEY, const char* name, bool reserved, LPDWORD, const std::string** data, const char* function,
+                         bool probe);
 
   // A walk holds two keys at most, so a list of them is as fast as any.
   std::vector<Handle> open_;
@@ -102,7 +113,8 @@ class FakeRegistry : public CurrentDouble<FakeRegistry> {
   ScopedSystemCalls slots_{
       {g_systemCalls.RegOpenKeyExA, &Open},     {g_systemCalls.RegEnumKeyExA, &Enum},
       {g_systemCalls.RegQueryValueExA, &Query}, {g_systemCalls.RegSetValueExA, &Set},
-      {g_systemCalls.RegCloseKey, &Close},
+      {g_systemCalls.RegCloseKey, &Close},      {g_systemCalls.RegOpenKeyExW, &OpenW},
+      {g_systemCalls.RegEnumKeyExW, &EnumW},    {g_systemCalls.RegQueryValueExW, &QueryW},
   };
 };
 
