@@ -60,9 +60,9 @@ TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
   int exitCode = -1;
   ASSERT_TRUE(Start(L"tolvane --check --log \"" + std::wstring(log.begin(), log.end()) + L"\"", &exitCode));
   EXPECT_EQ(exitCode, 1);
-  ASSERT_GE(g_scripted.calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 3),
-            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "LoadLibraryExW Iphlpapi.dll"}));
+  ASSERT_GE(g_scripted.calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 4),
+            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "GetFileType", "LoadLibraryExW Iphlpapi.dll"}));
   EXPECT_EQ(out, "affected: 85.255.112.36 is a rogue resolver\n");
   EXPECT_EQ(err, "");
   EXPECT_NE(ReadWholeFile(log).find("\tverdict=affected\t"), std::string::npos);
