@@ -68,6 +68,17 @@ TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
   EXPECT_NE(ReadWholeFile(log).find("\tverdict=affected\t"), std::string::npos);
 }
 
+// As Windows starts it: the quoted program's name ends at its quote. An
+// unattended job that wrote no blank after it must not get the dialog.
+TEST_F(CommandLineStartTest, ASwitchRightAfterTheQuotedProgramIsRead) {
+  resolvers.Write("nameserver 8.8.8.8\n");
+  int exitCode = -1;
+  EXPECT_TRUE(Start(L"\"/opt/my tools/tolvane\"--check", &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out, "clean: no rogue resolver among 8.8.8.8\n");
+  EXPECT_EQ(err, "");
+}
+
 TEST_F(CommandLineStartTest, AUsageErrorSaysWhyAndDoesNothing) {
   int exitCode = -1;
   ASSERT_TRUE(Start(L"tolvane --check --log " + std::wstring(log.begin(), log.end()) + L" --chek", &exitCode));
