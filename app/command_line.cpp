@@ -5,18 +5,13 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// The program's name: quotes only keep blanks inside it.
+// The program's name as Windows starts the program: a quoted one ends at
+// its closing quote, whatever follows; any other at the first blank.
 size_t ReadProgramName(const wchar_t* line, std::wstring* name) {
-  size_t at = 0;
-  bool quoted = false;
-  for (; line[at] != L'\0' && (quoted || !IsBlank(line[at])); ++at) {
-    if (line[at] == L'"') {
-      quoted = !quoted;
-    } else {
-      *name += line[at];
-    }
-  }
-  return at;
+  const bool quoted = line[0] == L'"';
+  size_t at = quoted ? 1 : 0;
+  for (; line[at] != L'\0' && (quoted ? line[at] != L'"' : !IsBlank(line[at])); ++at) *name += line[at];
+  return quoted && line[at] == L'"' ? at + 1 : at;
 }
 
 // One argument from at, which is not a blank; returns where it ended.

@@ -14,8 +14,10 @@ namespace tv {
 // n and the quote opens or closes a quoted part, 2n+1 give n and a literal
 // quote; a pair of quotes inside a quoted part is one literal quote and ends
 // the part; backslashes elsewhere are literal. The first argument, the
-// program's name, ends at the first blank outside quotes and knows no
-// escapes. A null line gives no arguments.
+// program's name, is read as CreateProcess reads it: one that begins with a
+// quote ends at the next quote, so that "C:\tools\tolvane.exe"/check is the
+// name and /check; any other ends at the first blank. It knows no escapes.
+// A null line gives no arguments.
 std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine);
 
 enum class ScriptAction { kCheck, kRepair };

@@ -6,6 +6,7 @@ add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/code_page_text.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/script_outcome.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/log_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/run_log.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
 )

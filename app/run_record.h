@@ -22,13 +22,19 @@ struct RunRecord {
   std::string backup;  // the full path of the backup kept, or empty
 };
 
-// The text with every control character (which would end a field or the
-// line) written as '?', a character no Windows name holds.
-inline std::string OneLineText(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+// The UTF-8 text with every control character (C0, DEL and C1, which would
+// end a field or the line, or steer a terminal) written as '?', a character
+// no Windows name holds.
+inline std::string OneLineText(const std::string& text) {
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if (c1) ++i;
+    line += c1 || c < 0x20 || c == 0x7F ? '?' : text[i];
   }
-  return text;
+  return line;
 }
 
 }  // namespace tv

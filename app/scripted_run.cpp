@@ -4,6 +4,7 @@
 
 #include "app/code_page_text.h"
 #include "app/log_line.h"
+#include "app/run_log.h"
 #include "app/summary_line.h"
 #include "detect/resolver_check.h"
 #include "platform/script_conventions.h"
@@ -70,22 +71,6 @@ bool PrepareBackupFolder(const std::wstring& folder, std::string* ansi, std::str
   return true;
 }
 
-// The log, opened to append: every write lands at the end of the file
-// whatever else writes to it. Others may read it meanwhile, and may write
-// too: many PCs logging into one file on a share must not lock each other
-// out, and since each run writes its line with one call on an append-only
-// handle, lines never interleave.
-HANDLE OpenLog(const std::wstring& path) {
-  return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-bool WriteWholeLine(HANDLE log, const std::string& line) {
-  DWORD written = 0;
-  const DWORD size = static_cast<DWORD>(line.size());
-  return WriteFile(log, line.data(), size, &written, nullptr) != FALSE && written == size;
-}
-
 std::string ComputerName() {
   WCHAR name[256];
   DWORD size = sizeof name / sizeof name[0];
@@ -117,11 +102,16 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   if (request.hasBackup && !PrepareBackupFolder(request.backupFolder, &backupFolder, &why)) {
     return ScriptRunResult{kExitUnusable, std::string(), why};
   }
-  ScopedFile log(request.hasLog ? OpenLog(request.logPath) : INVALID_HANDLE_VALUE);
-  if (request.hasLog && !log) {
-    const DWORD error = GetLastError();
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  const LogOpening opening = request.hasLog ? OpenRunLog(request.logPath, &opened) : LogOpening::kOpened;
+  const DWORD openError = GetLastError();
+  ScopedFile log(opened);
+  if (opening == LogOpening::kFailed) {
     return ScriptRunResult{kExitUnusable, std::string(),
-                           "cannot open the log file " + Utf8(request.logPath) + ErrorText(error)};
+                           "cannot open the log file " + Utf8(request.logPath) + ErrorText(openError)};
+  }
+  if (opening == LogOpening::kNotAFile) {
+    return ScriptRunResult{kExitUnusable, std::string(), "the log file " + Utf8(request.logPath) + " is not a file"};
   }
 
   RunRecord record;
@@ -143,7 +133,8 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   // The time and the host are the log line's alone.
   GetSystemTime(&record.time);
   record.host = ComputerName();
-  if (!WriteWholeLine(log.get(), FormatLogLine(record, kScriptConventions.lineEnd))) {
+  const char* const lineEnd = kScriptConventions.lineEnd;
+  if (!AppendRunLine(log.get(), FormatLogLine(record, lineEnd), lineEnd)) {
     // The exit code still tells the state of the system, which is what a
     // caller acts on; the lost line is said where it can be.
     const DWORD error = GetLastError();

@@ -19,8 +19,8 @@ struct ScriptRunResult {
 // through 8-bit paths), the log is opened for appending, the resolvers are
 // read and tested, a repair runs when one is asked for and a rogue resolver
 // is there, and the log gets its one line. A backup folder that will not do,
-// or a log that cannot be opened, ends the run with kExitUnusable before
-// anything else is done.
+// or a log that cannot be opened or is no file on disk (run_log.h), ends the
+// run with kExitUnusable before anything else is done.
 ScriptRunResult RunScript(const ScriptRequest& request);
 
 }  // namespace tv

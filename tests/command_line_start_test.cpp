@@ -60,12 +60,23 @@ TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
   int exitCode = -1;
   ASSERT_TRUE(Start(L"tolvane --check --log \"" + std::wstring(log.begin(), log.end()) + L"\"", &exitCode));
   EXPECT_EQ(exitCode, 1);
-  ASSERT_GE(g_scripted.calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 3),
-            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "LoadLibraryExW Iphlpapi.dll"}));
+  ASSERT_GE(g_scripted.calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 4),
+            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "GetFileType", "LoadLibraryExW Iphlpapi.dll"}));
   EXPECT_EQ(out, "affected: 85.255.112.36 is a rogue resolver\n");
   EXPECT_EQ(err, "");
   EXPECT_NE(ReadWholeFile(log).find("\tverdict=affected\t"), std::string::npos);
+}
+
+// As Windows starts it: the quoted program's name ends at its quote. An
+// unattended job that wrote no blank after it must not get the dialog.
+TEST_F(CommandLineStartTest, ASwitchRightAfterTheQuotedProgramIsRead) {
+  resolvers.Write("nameserver 8.8.8.8\n");
+  int exitCode = -1;
+  EXPECT_TRUE(Start(L"\"/opt/my tools/tolvane\"--check", &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out, "clean: no rogue resolver among 8.8.8.8\n");
+  EXPECT_EQ(err, "");
 }
 
 TEST_F(CommandLineStartTest, AUsageErrorSaysWhyAndDoesNothing) {

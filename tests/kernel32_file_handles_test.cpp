@@ -334,6 +334,91 @@ TEST(CreateFileW, FollowsALinkOnlyWithoutTheReparsePointFlag) {
   EXPECT_EQ(ReadWholeFile(dir.File("victim")), "kept+");
 }
 
+// Windows never waits in CreateFile; open(2) waits for a FIFO's other end.
+TEST_F(FileHandlesTest, AFifoNeverHoldsTheOpenUp) {
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);  // an open that waits fails here rather than at the suite's time-out
+  EXPECT_EQ(OpenToAppend(fifo), INVALID_HANDLE_VALUE) << "no reader";
+  HANDLE reader = CreateFileW(Wide(fifo).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE) << "no writer";
+  HANDLE writer = OpenToAppend(fifo);
+  alarm(0);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(reader), static_cast<DWORD>(FILE_TYPE_PIPE));
+  EXPECT_TRUE(Write(writer, "x"));
+  char got = 0;
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(reader, &got, 1, &read, nullptr));
+  EXPECT_EQ(read, 1u);
+  EXPECT_EQ(got, 'x');
+  EXPECT_TRUE(CloseHandle(writer));
+  EXPECT_TRUE(CloseHandle(reader));
+}
+
+TEST_F(FileHandlesTest, TheTypeIsADiskOnlyForARegularFile) {
+  HANDLE file = OpenToAppend(dir.File("plain.log"));
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  SetLastError(ERROR_IO_DEVICE);
+  EXPECT_EQ(GetFileType(file), static_cast<DWORD>(FILE_TYPE_DISK));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(CloseHandle(file));
+  HANDLE device = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(device), static_cast<DWORD>(FILE_TYPE_CHAR));
+  EXPECT_TRUE(CloseHandle(device));
+  EXPECT_EQ(GetFileType(device), static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(FileHandlesTest, ReadsFromWhereThePointerWasMoved) {
+  WriteWholeFile(dir.File("abc"), "abc");
+  HANDLE file = CreateFileW(Wide(dir.File("abc")).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER move;
+  LARGE_INTEGER at;
+  move.QuadPart = -1;
+  ASSERT_TRUE(SetFilePointerEx(file, move, &at, FILE_END));
+  EXPECT_EQ(at.QuadPart, 2);
+  char bytes[4] = {};
+  DWORD read = 9;
+  EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
+  EXPECT_EQ(std::string(bytes, read), "c");
+  EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr)) << "the end of the file is no error";
+  EXPECT_EQ(read, 0u);
+  EXPECT_TRUE(Write(file, "d")) << "appended, wherever the pointer is";
+  move.QuadPart = 1;
+  ASSERT_TRUE(SetFilePointerEx(file, move, nullptr, FILE_BEGIN));
+  move.QuadPart = 1;
+  ASSERT_TRUE(SetFilePointerEx(file, move, &at, FILE_CURRENT));
+  EXPECT_EQ(at.QuadPart, 2);
+  EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
+  EXPECT_EQ(std::string(bytes, read), "cd");
+
+  move.QuadPart = -5;
+  EXPECT_FALSE(SetFilePointerEx(file, move, &at, FILE_END));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+  move.QuadPart = 0;
+  EXPECT_FALSE(SetFilePointerEx(file, move, &at, 3));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(ReadFile(file, bytes, 1, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_FALSE(ReadFile(file, bytes, 1, &read, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(SetFilePointerEx(file, move, &at, FILE_BEGIN));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+  HANDLE appendOnly = OpenToAppend(dir.File("abc"));
+  ASSERT_NE(appendOnly, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReadFile(appendOnly, bytes, 1, &read, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(CloseHandle(appendOnly));
+  EXPECT_EQ(ReadWholeFile(dir.File("abc")), "abcd");
+}
+
 TEST_F(FileHandlesTest, WidePathsAreRefusedAsEightBitOnesCountingCharacters) {
   EXPECT_EQ(GetFileAttributesW(nullptr), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));

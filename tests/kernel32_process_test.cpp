@@ -70,11 +70,20 @@ TEST(ComputerName, IsTheHostNameAndTellsTheRoomItNeeds) {
   EXPECT_EQ(size, want.size() + 1);
 }
 
+// Milliseconds since 1970 by the clock GetSystemTime reads. time() would
+// not do: it reads a coarser clock, which may not yet have turned the second
+// that the precise one already has.
+long long NowInMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 TEST(SystemTime, IsNowInUtc) {
-  const std::time_t before = std::time(nullptr);
+  const long long before = NowInMilliseconds();
   SYSTEMTIME now{};
   GetSystemTime(&now);
-  const std::time_t after = std::time(nullptr);
+  const long long after = NowInMilliseconds();
   std::tm utc{};
   utc.tm_year = now.wYear - 1900;
   utc.tm_mon = now.wMonth - 1;
@@ -82,11 +91,11 @@ TEST(SystemTime, IsNowInUtc) {
   utc.tm_hour = now.wHour;
   utc.tm_min = now.wMinute;
   utc.tm_sec = now.wSecond;
-  const std::time_t read = timegm(&utc);
+  ASSERT_LT(now.wMilliseconds, 1000);
+  const long long read = static_cast<long long>(timegm(&utc)) * 1000 + now.wMilliseconds;
   EXPECT_GE(read, before);
   EXPECT_LE(read, after);
   EXPECT_EQ(utc.tm_wday, now.wDayOfWeek) << "timegm fills the weekday in";
-  EXPECT_LT(now.wMilliseconds, 1000);
 }
 
 }  // namespace

@@ -120,6 +120,36 @@ const GoldenRow kRows[] = {
      "\n",
      "time=2024-05-01T12:34:56Z\thost=a?b\taction=repair\tverdict=affected\tresolvers=1?2,3?4\t"
      "rogue=85.255.112.36\toutcome=repaired\texit=0\tbackup=/srv/new?line?/dnsbckup.bak\n"},
+    // The last character of each field, and of the line.
+    {"ControlCharactersLast",
+     {.time = At(2024, 5, 1, 12, 34, 56),
+      .host = "PC-1\x1F",
+      .action = ScriptAction::kCheck,
+      .verdict = Verdict::kAffected,
+      .resolvers = {"85.255.112.36\n", "8.8.8.8,"},
+      .rogue = {"85.255.112.36\r"},
+      .outcome = {"none", 1},
+      .backup = "C:\\x\x7F"},
+     "\n",
+     "time=2024-05-01T12:34:56Z\thost=PC-1?\taction=check\tverdict=affected\tresolvers=85.255.112.36?,8.8.8.8?\t"
+     "rogue=85.255.112.36?\toutcome=none\texit=1\tbackup=C:\\x?\n"},
+    // U+0080 to U+009F (C2 80 to C2 9F) are controls too: NEL ends a line,
+    // CSI steers a terminal. U+00A0 (C2 A0), and the bytes 80 to 9F inside
+    // other characters (U+00DC is C3 9C), are not.
+    {"C1ControlsBecomeQuestionMarks",
+     {.time = At(2024, 5, 1, 12, 34, 56),
+      .host = "\xC2\x80PC\xC2\x85",
+      .action = ScriptAction::kRepair,
+      .verdict = Verdict::kAffected,
+      .resolvers = {"1\xC2\x9B"
+                    "2",
+                    "\xC2\x9F"},
+      .rogue = {"85.255.112.36"},
+      .outcome = {"repaired", 0},
+      .backup = "D:\\B\xC3\x9CRO\xC2\xA0\xC2\x85x\\dnsbckup.bak\xC2\x9F"},
+     "\r\n",
+     "time=2024-05-01T12:34:56Z\thost=?PC?\taction=repair\tverdict=affected\tresolvers=1?2,?\t"
+     "rogue=85.255.112.36\toutcome=repaired\texit=0\tbackup=D:\\B\xC3\x9CRO\xC2\xA0?x\\dnsbckup.bak?\r\n"},
 };
 
 class GoldenRows : public ::testing::TestWithParam<GoldenRow> {};

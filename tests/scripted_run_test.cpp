@@ -3,6 +3,7 @@
 // disk, and the calls that matter watched in order.
 #include "app/scripted_run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,12 +287,15 @@ TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);
   WriteWholeFile(log, "an earlier run's line\n");
   RunScript(Request(ScriptAction::kCheck));
-  EXPECT_EQ(g_scripted.access, static_cast<DWORD>(FILE_APPEND_DATA)) << "append only: always at the end";
+  EXPECT_EQ(g_scripted.access, static_cast<DWORD>(GENERIC_READ | FILE_APPEND_DATA))
+      << "append only, always at the end; read to see a line cut short";
   EXPECT_EQ(g_scripted.share, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
   EXPECT_EQ(g_scripted.disposition, static_cast<DWORD>(OPEN_ALWAYS));
-  const std::vector<std::string> order = {"CreateFileW", "LoadLibraryExW Iphlpapi.dll"};
-  ASSERT_GE(g_scripted.calls.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 2), order);
+  EXPECT_EQ(g_scripted.flags, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT))
+      << "a link at the log's name is never followed";
+  const std::vector<std::string> order = {"CreateFileW", "GetFileType", "LoadLibraryExW Iphlpapi.dll"};
+  ASSERT_GE(g_scripted.calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 3), order);
   EXPECT_EQ(g_scripted.writes, 1) << "one line, one write: lines of many runs never interleave";
   EXPECT_EQ(g_scripted.calls.back(), "CloseHandle");
   EXPECT_EQ(ReadWholeFile(log), "an earlier run's line\n" +
@@ -312,11 +316,157 @@ TEST_F(ScriptedRunTest, ALogThatCannotBeOpenedEndsTheRunBeforeAnythingElse) {
   g_scripted.openError = ERROR_ACCESS_DENIED;
   const ScriptRunResult result = RunScript(Request(ScriptAction::kRepair));
   EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"CreateFileW"}) << "no check, no write";
+  EXPECT_EQ(g_scripted.calls, (std::vector<std::string>{"CreateFileW", "CreateFileW"}))
+      << "to read and append, then to append only; no check, no write";
   EXPECT_EQ(g_repair.calls, 0);
   EXPECT_EQ(result.summary, "");
   EXPECT_EQ(result.error, "cannot open the log file " + log + " (error 5)");
 }
+
+// Whatever stands at the log's name, only a file on disk takes the line: a
+// FIFO must not hold the run up, a link must not carry the line elsewhere
+// (an elevated run would append to whatever it points to), and a device or
+// pipe keeps no record. Each ends the run with 3 at once, before the check.
+enum class LogPlace {
+  kFifo,
+  kFifoWithAReader,
+  kFifoToAppendOnly,  // the run may not read the log, so opens it only to append
+  kLinkToAFile,
+  kDanglingLink,
+  kFolder,
+  kNullDevice,
+  kTypeReported
+};
+
+struct LogPlaceRow {
+  const char* name;
+  LogPlace place;
+  DWORD reportedType;  // with kTypeReported: what GetFileType says of a plain file
+  bool opens;          // opens, to be closed again as no file; else refused by the open
+};
+
+const LogPlaceRow kLogPlaces[] = {
+    {"Fifo", LogPlace::kFifo, 0, true},
+    {"FifoWithAReader", LogPlace::kFifoWithAReader, 0, true},
+    {"FifoToAppendOnly", LogPlace::kFifoToAppendOnly, 0, false},
+    {"LinkToAFile", LogPlace::kLinkToAFile, 0, false},
+    {"DanglingLink", LogPlace::kDanglingLink, 0, false},
+    {"Folder", LogPlace::kFolder, 0, false},
+    {"NullDevice", LogPlace::kNullDevice, 0, true},
+    // As Windows would report its own NUL device, a named pipe, or a type it
+    // does not know.
+    {"ReportedCharacterDevice", LogPlace::kTypeReported, FILE_TYPE_CHAR, true},
+    {"ReportedPipe", LogPlace::kTypeReported, FILE_TYPE_PIPE, true},
+    {"ReportedUnknown", LogPlace::kTypeReported, FILE_TYPE_UNKNOWN, true},
+};
+
+class LogPlaces : public ScriptedRunTest, public ::testing::WithParamInterface<LogPlaceRow> {};
+
+TEST_P(LogPlaces, EndTheRunWithThreeBeforeTheCheck) {
+  const LogPlaceRow& row = GetParam();
+  resolvers.Write(kRogue);
+  const std::string victim = dir.File("victim");
+  std::string path = log;
+  int reader = -1;
+  switch (row.place) {
+    case LogPlace::kFifo: ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); break;
+    case LogPlace::kFifoToAppendOnly:
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+      g_scripted.readOpenError = ERROR_ACCESS_DENIED;
+      break;
+    case LogPlace::kFifoWithAReader:
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+      reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(reader, 0);
+      break;
+    case LogPlace::kLinkToAFile:
+      WriteWholeFile(victim, "kept\n");
+      ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0);
+      break;
+    case LogPlace::kDanglingLink: ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0); break;
+    case LogPlace::kFolder: ASSERT_EQ(mkdir(log.c_str(), 0700), 0); break;
+    case LogPlace::kNullDevice: path = "/dev/null"; break;
+    case LogPlace::kTypeReported: g_scripted.fileType = row.reportedType; break;
+  }
+  ScriptRequest request = Request(ScriptAction::kRepair);
+  request.logPath = Wide(path);
+  alarm(20);  // a run held up by a FIFO fails here rather than at the suite's time-out
+  const ScriptRunResult result = RunScript(request);
+  alarm(0);
+  if (reader >= 0) close(reader);
+
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.error,
+            row.opens ? "the log file " + path + " is not a file" : "cannot open the log file " + path + " (error 5)");
+  EXPECT_EQ(result.summary, "");
+  EXPECT_TRUE(ScriptedSystem::Positions("LoadLibraryExW Iphlpapi.dll").empty()) << "no check";
+  EXPECT_TRUE(ScriptedSystem::Positions("WriteFile").empty());
+  if (row.opens) {
+    EXPECT_EQ(ScriptedSystem::Positions("CloseHandle").size(), 1u) << "closed again";
+  } else {
+    EXPECT_EQ(ScriptedSystem::Positions("CreateFileW").size(), 2u) << "to read and append, then to append only";
+    EXPECT_TRUE(ScriptedSystem::Positions("GetFileType").empty());
+  }
+  EXPECT_EQ(g_repair.calls, 0);
+  if (row.place == LogPlace::kLinkToAFile) {
+    EXPECT_EQ(ReadWholeFile(victim), "kept\n");
+  }
+  if (row.place == LogPlace::kDanglingLink) {
+    EXPECT_FALSE(FileExists(victim));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LogPlaces, ::testing::ValuesIn(kLogPlaces), RowName());
+
+TEST_F(ScriptedRunTest, ALogThatMayOnlyBeAppendedToIsStillWritten) {
+  resolvers.Write(kClean);
+  g_scripted.readOpenError = ERROR_ACCESS_DENIED;
+  const ScriptRunResult result = RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(g_scripted.access, static_cast<DWORD>(FILE_APPEND_DATA));
+  EXPECT_EQ(ReadWholeFile(log), Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""));
+}
+
+// A full disk cuts a run's line short after so many bytes; the disk then has
+// room again. The cut line stays a line of its own, ended with a tab that
+// makes it no record of nine fields, and the next run's line is whole.
+struct CutRow {
+  const char* name;
+  std::vector<long long> room;  // the bytes each earlier run could write
+  std::string earlier;          // what those runs left, before the whole line
+};
+
+const std::string kFirst = Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, "");
+
+const CutRow kCutRows[] = {
+    {"NothingWritten", {0}, ""},
+    {"OneByte", {1}, "t\t\n"},
+    {"InsideAField", {20}, kFirst.substr(0, 20) + "\t\n"},
+    {"AllButTheLineEnd", {static_cast<long long>(kFirst.size() - 1)}, kFirst.substr(0, kFirst.size() - 1) + "\t\n"},
+    // The second run ends the first's line, then is cut itself.
+    {"TwoCutsInARow", {20, 5}, kFirst.substr(0, 20) + "\t\n" + kFirst.substr(0, 3) + "\t\n"},
+    {"ACutAfterAWholeLine", {-1, 7}, kFirst + kFirst.substr(0, 7) + "\t\n"},
+};
+
+class CutLines : public ScriptedRunTest, public ::testing::WithParamInterface<CutRow> {};
+
+TEST_P(CutLines, NeverSwallowTheNextRunsLine) {
+  resolvers.Write(kRogue);
+  for (const long long room : GetParam().room) {
+    g_scripted.diskSpace = room;
+    const ScriptRunResult cut = RunScript(Request(ScriptAction::kCheck));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_EQ(cut.error, room < 0 ? "" : "cannot write to the log file " + log + " (error 112)");
+  }
+  g_scripted.diskSpace = -1;
+  resolvers.Write(kClean);
+  const ScriptRunResult whole = RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(whole.error, "");
+  EXPECT_EQ(ReadWholeFile(log), GetParam().earlier + Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutLines, ::testing::ValuesIn(kCutRows), RowName());
 
 TEST_F(ScriptedRunTest, ALogInAMissingFolderIsNotOpened) {
   resolvers.Write(kClean);

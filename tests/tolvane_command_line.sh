@@ -22,7 +22,8 @@ run() {
   local name="$label $1" conf=$2 want=$3 line=$4
   shift 4
   local out err status
-  out=$(TOLVANE_RESOLV_CONF=$conf "$program" "$@" 2>"$work/err")
+  # A run that waits (for a FIFO's reader, say) ends here, with 124.
+  out=$(TOLVANE_RESOLV_CONF=$conf timeout 30 "$program" "$@" 2>"$work/err")
   status=$?
   err=$(cat "$work/err")
   [ "$status" = "$want" ] || fail "$name: exit $status, want $want (stderr: $err)"
@@ -47,6 +48,12 @@ every_run() {
   run usage-error "$work/rogue.conf" 64 "" --check --repair --log "$log"
   run log-unusable "$work/rogue.conf" 3 "" --check --log "$work/missing/run.log"
   run backup-missing "$work/rogue.conf" 3 "" --repair --backup "$work/missing"
+  # Only a file takes the line: a FIFO must not hold the run up, and a link
+  # must not carry the line to where it points.
+  mkfifo "$work/$label/fifo.log"
+  ln -s "$log" "$work/$label/link.log"
+  run log-fifo "$work/rogue.conf" 3 "" --check --log "$work/$label/fifo.log"
+  run log-link "$work/rogue.conf" 3 "" --check --log "$work/$label/link.log"
 
   help=$("$program" --help) || fail "$label help: exit $?"
   [[ $help == "Usage: tolvane "* ]] || fail "$label help: printed '$help'"

@@ -38,6 +38,25 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080UL
 #define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000UL
 
+// What GetFileType tells a handle's file to be.
+#define FILE_TYPE_UNKNOWN 0x0000UL
+#define FILE_TYPE_DISK 0x0001UL
+#define FILE_TYPE_CHAR 0x0002UL
+#define FILE_TYPE_PIPE 0x0003UL
+
+// Where SetFilePointerEx counts from.
+#define FILE_BEGIN 0UL
+#define FILE_CURRENT 1UL
+#define FILE_END 2UL
+
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  };
+  LONGLONG QuadPart;
+} LARGE_INTEGER, *PLARGE_INTEGER;
+
 typedef struct _SECURITY_ATTRIBUTES {
   DWORD nLength;
   LPVOID lpSecurityDescriptor;

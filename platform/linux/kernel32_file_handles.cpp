@@ -21,6 +21,7 @@ namespace {
 
 struct FileHandle {
   int fd;
+  bool reads;   // opened with a right to read
   bool writes;  // opened with a right to write
 };
 
@@ -56,7 +57,8 @@ int OpenFlags(DWORD access, LPSECURITY_ATTRIBUTES security, DWORD disposition, D
   if (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0) return -1;
   const bool read = (access & GENERIC_READ) != 0;
   const bool write = (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
-  int flags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_CLOEXEC;
+  // Non-blocking, so that a FIFO never holds the open up.
+  int flags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
   if ((access & FILE_APPEND_DATA) != 0 && (access & GENERIC_WRITE) == 0) flags |= O_APPEND;
   // O_EXCL never follows a link, dangling or not; O_NOFOLLOW keeps every
   // other disposition from following one either.
@@ -118,7 +120,9 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
     ::SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE handle = new FileHandle{fd, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0};
+  // Opened without waiting; used as Windows uses what it opens, waiting.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  HANDLE handle = new FileHandle{fd, (access & GENERIC_READ) != 0, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0};
   LiveHandles().insert(handle);
   const bool reportsExisting = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
   ::SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -173,6 +177,66 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
   }
   *lpNumberOfBytesWritten = done;
   return TRUE;
+}
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesRead == nullptr || lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToRead != 0)) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *lpNumberOfBytesRead = 0;
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (!file->reads) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  ssize_t got;
+  do {
+    got = read(file->fd, lpBuffer, nNumberOfBytesToRead);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return FailWithErrno();
+  *lpNumberOfBytesRead = static_cast<DWORD>(got);
+  return TRUE;
+}
+
+BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                      DWORD dwMoveMethod) {
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (dwMoveMethod > FILE_END) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const int whence = dwMoveMethod == FILE_BEGIN ? SEEK_SET : dwMoveMethod == FILE_CURRENT ? SEEK_CUR : SEEK_END;
+  const off_t at = lseek(file->fd, static_cast<off_t>(liDistanceToMove.QuadPart), whence);
+  if (at < 0) {
+    // The method is known to be good, so EINVAL means a place before the start.
+    if (errno == EINVAL) {
+      ::SetLastError(ERROR_NEGATIVE_SEEK);
+      return FALSE;
+    }
+    return FailWithErrno();
+  }
+  if (lpNewFilePointer != nullptr) lpNewFilePointer->QuadPart = at;
+  return TRUE;
+}
+
+DWORD GetFileType(HANDLE hFile) {
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FILE_TYPE_UNKNOWN;
+  struct stat status;
+  if (fstat(file->fd, &status) != 0) {
+    FailWithErrno();
+    return FILE_TYPE_UNKNOWN;
+  }
+  // As on Windows, a type that is known, or unknown, is no error.
+  ::SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(status.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(status.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {

@@ -59,9 +59,9 @@ std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (i > 0) line += L' ';
     if (i == 0) {
-      // The program's name ends at the first blank outside quotes and knows
-      // no escapes: quotes around it are enough, and one of its own cannot
-      // be written at all.
+      // A quoted program name ends at its closing quote and knows no
+      // escapes: quotes around it are enough, and one of its own cannot be
+      // written at all.
       std::wstring name;
       for (wchar_t c : arguments[0]) {
         if (c != L'"') name += c;

@@ -7,7 +7,8 @@
 //   e2e_driver <tolvane.exe> <picture dir> [args|<command line>] <step>...
 //
 // With args|..., the program starts with that text after its quoted path on
-// its command line.
+// its command line; with glued|..., right after the path's closing quote,
+// without a blank.
 //
 // Steps (fields separated by '|'; a text is @id, @id+@id, or literal with \n):
 //   dialog|<control id>          wait for the main dialog (the window of the
@@ -531,8 +532,9 @@ int main(int argc, char** argv) {
   int firstStep = 3;
   static char commandLine[4096];
   snprintf(commandLine, sizeof commandLine, "\"%s\"", argv[1]);
-  if (!strncmp(argv[3], "args|", 5)) {
-    snprintf(commandLine, sizeof commandLine, "\"%s\" %s", argv[1], argv[3] + 5);
+  const bool glued = !strncmp(argv[3], "glued|", 6);
+  if (glued || !strncmp(argv[3], "args|", 5)) {
+    snprintf(commandLine, sizeof commandLine, glued ? "\"%s\"%s" : "\"%s\" %s", argv[1], strchr(argv[3], '|') + 1);
     printf("command line: %s\n", commandLine);
     firstStep = 4;
   }

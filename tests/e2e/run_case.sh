@@ -9,6 +9,10 @@
 # namespace of its own with only loopback up: the rogue ranges are real
 # addresses, and nothing Wine does (WMI looks names up) may leave the machine.
 set -euo pipefail
+# A step that fails where nothing checks it ends the case, and says so: which
+# line, which command, which status.
+set -E
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 
 here=$(cd "$(dirname "$0")" && pwd)
 work=$1
@@ -57,7 +61,32 @@ cp -a "$template" "$dir/prefix"
 export WINEPREFIX=$dir/prefix
 cp "$tolvane" "$dir/app/tolvane.exe"
 cp "$driver" "$dir/driver.exe"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+finished=
+trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true
+      [ -n "$finished" ] || echo "FAIL: $case_name ended before its last step"' EXIT
+# One server for the whole case, until its end: a Wine program started just
+# as the server stops after its last client fails through no fault of its own.
+wineserver -p
+
+# Wine's helper programs (reg, winepath) are tried up to three times, each
+# failed try named: one that meets the server starting or stopping fails
+# through no fault of its own. The driver and the program are never run twice.
+wine_helper() {
+  local try out status=0
+  for try in 1 2 3; do
+    status=0
+    out=$(command "$@" 2>"$dir/helper-stderr.txt") || status=$?
+    if [ "$status" -eq 0 ]; then
+      [ -z "$out" ] || printf '%s\n' "$out"
+      return 0
+    fi
+    echo "try $try: '$*' ended with status $status: $(tr -d '\r' <"$dir/helper-stderr.txt" | tail -n 3)" >&2
+    sleep 1
+  done
+  return "$status"
+}
+wine() { if [ "${1:-}" = reg ]; then wine_helper wine "$@"; else command wine "$@"; fi; }
+winepath() { wine_helper winepath "$@"; }
 
 interfaces='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces'
 guid_a='{0A000000-0000-0000-0000-000000000001}'
@@ -76,9 +105,11 @@ resolvers() {
   fi
 }
 set_name_server() { wine reg add "$interfaces\\$1" /v NameServer /t REG_SZ /d "$2" /f >/dev/null; }
+# The key is read whole, so that an absent value is no failure of reg.
 name_server() {
-  wine reg query "$interfaces\\$1" /v NameServer 2>/dev/null | tr -d '\r' |
-    awk '$1 == "NameServer" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+  local listing
+  listing=$(wine reg query "$interfaces\\$1") || return 1
+  tr -d '\r' <<<"$listing" | awk '$1 == "NameServer" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 export_interfaces() { wine reg export "$interfaces" "$(winepath -w "$1")" /y >/dev/null; }
 # The backup's folder, name by name: directories, and files with a checksum.
@@ -100,19 +131,21 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_name_server() {
   local got
-  got=$(name_server "$1")
+  got=$(name_server "$1") || { fail "cannot read the key of interface $1"; return 0; }
   [ "$got" = "$2" ] || fail "NameServer of $1 is '$got', want '$2'"
 }
 
 # The driver's steps; the control ids and string ids are the program's own.
 drive() {
-  local status=0
-  wine "$dir/driver.exe" "$(winepath -w "$dir/app/tolvane.exe")" "$(winepath -w "$dir/pictures")" "$@" ||
-    status=$?
+  local program pictures status=0
+  program=$(winepath -w "$dir/app/tolvane.exe")
+  pictures=$(winepath -w "$dir/pictures")
+  wine "$dir/driver.exe" "$program" "$pictures" "$@" || status=$?
   for bmp in "$dir"/pictures/*.bmp; do
-    [ -e "$bmp" ] && convert "$bmp" "${bmp%.bmp}.png" 2>/dev/null && rm -f "$bmp"
+    [ -e "$bmp" ] || continue
+    if convert "$bmp" "${bmp%.bmp}.png" 2>/dev/null; then rm -f "$bmp"; else echo "note: $bmp kept, not converted"; fi
   done
-  [ "$status" -eq 0 ] || fail "the driver reported failures"
+  [ "$status" -eq 0 ] || fail "the driver ended with status $status: $*"
 }
 
 # A scripted run: tolvane.exe with this command line after its path; no
@@ -127,6 +160,7 @@ script() {
 log_field() { sed -n "${2}p" "$1" | tr -d '\r' | tr '\t' '\n' | sed -n "s/^$3=//p"; }
 expect_log() {  # <file> <line> <key> <want>
   local got
+  [ -f "$1" ] || { fail "log line $2: $1 is missing"; return 0; }
   got=$(log_field "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "log line $2: $3 is '$got', want '$4'"
 }
@@ -134,8 +168,9 @@ expect_log() {  # <file> <line> <key> <want>
 # ended by CR LF.
 expect_log_lines() {  # <file> <count>
   local lines crlf
+  [ -f "$1" ] || { fail "$1 is missing"; return 0; }
   lines=$(wc -l <"$1")
-  crlf=$(grep -c $'\r$' "$1")
+  crlf=$(grep -c $'\r$' "$1" || true)
   [ "$lines" = "$2" ] || fail "$1 has $lines lines, want $2"
   [ "$crlf" = "$lines" ] || fail "$1: $crlf of $lines lines end in CR LF"
   tr -d '\r' <"$1" | awk -F'\t' '
@@ -285,6 +320,19 @@ case "$case_name" in
     script 87 "/check /log \"$(winepath -w "$logs/never.log")\" /bogus"
     [ ! -e "$logs/never.log" ] || fail "a usage error created its log"
     expect_log_lines "$logs/dns checks.log" 3
+    # A line an earlier run left cut short (a full disk) is ended, with a tab,
+    # before this run's line: no line swallows the next.
+    printf 'time=2026-12-12T' >"$logs/cut.log"
+    script 0 "/check /log \"$(winepath -w "$logs/cut.log")\""
+    [ "$(sed -n 1p "$logs/cut.log")" = $'time=2026-12-12T\t\r' ] || fail "the cut line is not ended by a tab and CR LF"
+    expect_log "$logs/cut.log" 2 verdict clean
+    # Only a file takes the line, and a FIFO does not hold the run up. (A
+    # link is left out: Wine does not present a Unix link as a reparse point,
+    # so the open follows it there, and only there.)
+    mkfifo "$logs/fifo.log"
+    script 3 "/check /log \"$(winepath -w "$logs/fifo.log")\""
+    # The quoted program's path with a switch right after it, no blank.
+    drive "glued|/check" nowindow "exit|0"
     export_interfaces "$dir/registry-after.reg"
     cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
     # The usage: the one window a command line may show.
@@ -385,6 +433,7 @@ case "$case_name" in
     ;;
 esac
 
+finished=1
 echo "pictures: $dir/pictures"
 if [ "$failures" -ne 0 ]; then
   echo "$case_name: $failures failure(s)"

@@ -1,10 +1,12 @@
 // The system as a scripted run meets it, watched and steered through the
 // system-call table: the order of the calls that matter (command line, the
-// backup folder's attributes, the log's open, write and close, the libraries
-// the check loads), a fixed clock and computer name, a command line of the
-// test's choosing, and the log's open or write failing on request.
+// backup folder's attributes, the log's open, type, write and close, the
+// libraries the check loads), a fixed clock and computer name, a command
+// line of the test's choosing, the log's open or write failing on request,
+// a disk that fills up, and a file of another type.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,17 @@ namespace tv::test {
 
 struct ScriptedSystemState {
   std::wstring commandLine = L"tolvane";
-  DWORD openError = 0;   // CreateFileW fails with this error
-  DWORD writeError = 0;  // WriteFile fails with this error
+  DWORD openError = 0;            // CreateFileW fails with this error
+  DWORD readOpenError = 0;        // ... only when asked for a right to read
+  DWORD writeError = 0;           // WriteFile fails with this error
+  long long diskSpace = -1;       // bytes WriteFile writes before the disk is full; -1: no end
+  std::optional<DWORD> fileType;  // GetFileType reports this instead of the file's own type
   std::vector<std::string> calls;
-  // The log's open, as asked.
+  // The log's open, as asked the last time.
   DWORD access = 0;
   DWORD share = 0;
   DWORD disposition = 0;
+  DWORD flags = 0;
   int writes = 0;
 };
 
@@ -45,11 +51,20 @@ inline HANDLE WINAPI ScriptedCreateFileW(LPCWSTR name, DWORD access, DWORD share
   g_scripted.access = access;
   g_scripted.share = share;
   g_scripted.disposition = disposition;
-  if (g_scripted.openError != 0) {
-    kDefaultSystemCalls.SetLastError(g_scripted.openError);
+  g_scripted.flags = flags;
+  const DWORD error =
+      (access & GENERIC_READ) != 0 && g_scripted.readOpenError != 0 ? g_scripted.readOpenError : g_scripted.openError;
+  if (error != 0) {
+    kDefaultSystemCalls.SetLastError(error);
     return INVALID_HANDLE_VALUE;
   }
   return kDefaultSystemCalls.CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+
+inline DWORD WINAPI ScriptedGetFileType(HANDLE file) {
+  g_scripted.calls.push_back("GetFileType");
+  const DWORD type = kDefaultSystemCalls.GetFileType(file);
+  return g_scripted.fileType.value_or(type);
 }
 
 inline BOOL WINAPI ScriptedWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written,
@@ -61,7 +76,19 @@ inline BOOL WINAPI ScriptedWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LP
     kDefaultSystemCalls.SetLastError(g_scripted.writeError);
     return FALSE;
   }
-  return kDefaultSystemCalls.WriteFile(file, buffer, size, written, overlapped);
+  if (g_scripted.diskSpace >= 0 && size > g_scripted.diskSpace) {
+    // As much as fits, then a full disk.
+    const DWORD room = static_cast<DWORD>(g_scripted.diskSpace);
+    DWORD done = 0;
+    if (room > 0) kDefaultSystemCalls.WriteFile(file, buffer, room, &done, overlapped);
+    g_scripted.diskSpace -= done;
+    if (written != nullptr) *written = done;
+    kDefaultSystemCalls.SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
+  const BOOL ok = kDefaultSystemCalls.WriteFile(file, buffer, size, written, overlapped);
+  if (ok && g_scripted.diskSpace >= 0) g_scripted.diskSpace -= *written;
+  return ok;
 }
 
 inline BOOL WINAPI ScriptedCloseHandle(HANDLE handle) {
@@ -105,6 +132,7 @@ class ScriptedSystem : FreshState<g_scripted> {
       {g_systemCalls.GetCommandLineW, &ScriptedGetCommandLineW},
       {g_systemCalls.GetFileAttributesW, &ScriptedGetFileAttributesW},
       {g_systemCalls.CreateFileW, &ScriptedCreateFileW},
+      {g_systemCalls.GetFileType, &ScriptedGetFileType},
       {g_systemCalls.WriteFile, &ScriptedWriteFile},
       {g_systemCalls.CloseHandle, &ScriptedCloseHandle},
       {g_systemCalls.LoadLibraryExW, &ScriptedLoadLibraryExW},
