@@ -20,6 +20,9 @@ struct RunRecord {
   std::vector<std::string> rogue;      // the rogue ones among them, in that order
   ScriptOutcome outcome = {"none", kExitUnreadable};
   std::string backup;  // the full path of the backup kept, or empty
+  // A repair that changed nothing found its backup's name taken over by
+  // another run, and left every file as it was.
+  bool backupKept = false;
 };
 
 // The text with every control character (which would end a field or the
