@@ -26,3 +26,20 @@ tolvane_add_wine_test(format_text_wine LIBS tolvane_platform)
 # The executable's properties, and the program end to end under Wine.
 include(${CMAKE_CURRENT_SOURCE_DIR}/windows_exe.cmake)
 include(${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e.cmake)
+
+# The Windows entry's own restriction of the DLL search: WinMain as the
+# program links it, with this test's framework entry in place of the real
+# one, and a DLL beside it that a bare name must not reach.
+add_executable(winmain_win_wine_test WIN32 winmain_win_wine_test.cpp $<TARGET_OBJECTS:tolvane_afx_entry>)
+target_include_directories(winmain_win_wine_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(winmain_win_wine_test PRIVATE tolvane_detect)
+target_link_options(winmain_win_wine_test PRIVATE -static)
+add_custom_command(TARGET winmain_win_wine_test POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:planted_dnsapi>
+                           $<TARGET_FILE_DIR:winmain_win_wine_test>/tvprobe.dll)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME winmain_win_wine
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/run-in-sandbox.sh ${CMAKE_BINARY_DIR}/wine-prefix
+                   $<TARGET_FILE:winmain_win_wine_test>)
+  set_tests_properties(winmain_win_wine PROPERTIES LABELS wine TIMEOUT 180)
+endif()
