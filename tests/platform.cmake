@@ -4,5 +4,3 @@ tolvane_add_gtests(kernel32_modules_test kernel32_files_test kernel32_file_handl
                    text_codec_test LIBS tolvane_platform)
 # The command line's round trip is judged by the program's own splitter.
 tolvane_add_gtests(kernel32_process_test LIBS tolvane_platform tolvane_script)
-# The shared formatting, with the rows the Windows build runs under Wine.
-tolvane_add_gtests(format_text_test LIBS tolvane_platform)

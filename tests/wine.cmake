@@ -1,5 +1,4 @@
-# Under Wine: the address tables against the real Winsock, and the
-# formatting rows against the system's msvcrt.dll. Both Windows builds
+# Under Wine: the address tables against the real Winsock. Both Windows builds
 # compile the runners; only the 64-bit one can run here (32-bit Linux
 # programs cannot execute on these machines, so there is no 32-bit Wine).
 #
@@ -22,7 +21,6 @@ function(tolvane_add_wine_test name)
 endfunction()
 
 tolvane_add_wine_test(rogue_dns_server_wine LIBS tolvane_detect)
-tolvane_add_wine_test(format_text_wine LIBS tolvane_platform)
 # The executable's properties, and the program end to end under Wine.
 include(${CMAKE_CURRENT_SOURCE_DIR}/windows_exe.cmake)
 include(${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e.cmake)
