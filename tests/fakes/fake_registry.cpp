@@ -111,7 +111,7 @@ int FakeRegistry::FindInterface(const std::string& name) {
   // Not as indexed: a test changed the names since. They decide as they are.
   for (size_t i = 0; i < interfaces.size(); ++i) {
     if (SameName(WideFromBytes(interfaces[i].name), wide)) {
-      byNameStale_ = true;
+      MarkStale();
       return static_cast<int>(i);
     }
   }
@@ -145,7 +145,7 @@ LONG FakeRegistry::Open(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM sam
   if (hKey == HKEY_LOCAL_MACHINE) {
     if (!SameName(lpSubKey, kInterfacesPath)) return ERROR_FILE_NOT_FOUND;
     if (self.openInterfacesResult != ERROR_SUCCESS) return self.openInterfacesResult;
-    self.byNameStale_ = true;
+    self.MarkStale();
     *phkResult = self.Issue(true, "");
     return ERROR_SUCCESS;
   }
@@ -180,7 +180,13 @@ LONG FakeRegistry::Info(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD l
     if (count != nullptr) *count = 0;
   }
   if (lpcSubKeys != nullptr) *lpcSubKeys = static_cast<DWORD>(self.interfaces.size());
-  if (lpftLastWriteTime != nullptr) *lpftLastWriteTime = LastWriteOf(self.interfaces);
+  if (lpftLastWriteTime != nullptr) {
+    if (self.lastWriteStale_) {
+      self.lastWrite_ = LastWriteOf(self.interfaces);
+      self.lastWriteStale_ = false;
+    }
+    *lpftLastWriteTime = self.lastWrite_;
+  }
   return ERROR_SUCCESS;
 }
 
@@ -199,7 +205,7 @@ LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchNa
   if (*lpcchName != MAX_PATH) self.problems.push_back("RegEnumKeyExW capacity not reset to 260");
   if (self.beforeEnum) {
     self.beforeEnum(dwIndex);
-    self.byNameStale_ = true;
+    self.MarkStale();
   }
   if (dwIndex == self.enumFailIndex) return self.enumFailCode;
   if (dwIndex >= self.interfaces.size()) return ERROR_NO_MORE_ITEMS;
@@ -224,7 +230,7 @@ LONG FakeRegistry::Query(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
   }
   if (self.beforeQuery) {
     self.beforeQuery(*found, valueName, lpData == nullptr);
-    self.byNameStale_ = true;
+    self.MarkStale();
     // The callback may have removed the interface, or moved it.
     found = self.InterfaceOf(hKey, "RegQueryValueExW", &status);
     if (found == nullptr) return status;
@@ -264,7 +270,7 @@ LONG FakeRegistry::Set(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   self.writes.push_back(write);
   if (self.beforeSet) {
     self.beforeSet(write);
-    self.byNameStale_ = true;
+    self.MarkStale();
     found = self.InterfaceOf(hKey, "RegSetValueExW", &status);
     if (found == nullptr) return status;
   }

@@ -115,6 +115,13 @@ class FakeRegistry : public CurrentDouble<FakeRegistry> {
   };
   std::vector<NameSlot> byName_;
   bool byNameStale_ = true;
+  // The Interfaces key's last-write time, taken anew on the same occasions.
+  FILETIME lastWrite_ = {0, 0};
+  bool lastWriteStale_ = true;
+  void MarkStale() {
+    byNameStale_ = true;
+    lastWriteStale_ = true;
+  }
   uintptr_t nextHandle_ = 0x5000;
   ScopedSystemCalls slots_{
       {g_systemCalls.RegOpenKeyExW, &Open}, {g_systemCalls.RegQueryInfoKeyW, &Info},
