@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_module_path.h"
 #include "platform/linux/syscalls.h"
 #include "platform/linux/text_codec.h"
 #include "support/row_name.h"
@@ -124,31 +125,20 @@ TEST(LocateBackupIn, CompletesARelativeFolder) {
   EXPECT_EQ(BytesFromWide(location.path), dir.WindowsFile("dnsbckup.bak"));
 }
 
-// The executable's folder by the same rule.
-std::wstring g_modulePath;
-DWORD WINAPI ReportModulePath(HMODULE, LPWSTR buffer, DWORD size) {
-  if (g_modulePath.size() >= size) {
-    std::wmemcpy(buffer, g_modulePath.data(), size);
-    return size;
-  }
-  std::wmemcpy(buffer, g_modulePath.c_str(), g_modulePath.size() + 1);
-  return static_cast<DWORD>(g_modulePath.size());
-}
-
 TEST(LocateBackupBesideProgram, TakesTheExecutablesFolderByTheSameRule) {
-  ScopedSystemCall module(g_systemCalls.GetModuleFileNameW, &ReportModulePath);
+  FakeModulePath module;
   BackupLocation location;
 
-  g_modulePath = L"C:\\\u0101pp\\tolvane.exe";
+  module.path = L"C:\\\u0101pp\\tolvane.exe";
   ASSERT_EQ(LocateBackupBesideProgram(&location), LocationFault::kNone);
   EXPECT_EQ(location.path, L"C:\\\u0101pp\\dnsbckup.bak");
   EXPECT_EQ(location.longPath, L"\\\\?\\C:\\\u0101pp\\dnsbckup.bak");
 
-  g_modulePath = kLongest + L"\\t.exe";
+  module.path = kLongest + L"\\t.exe";
   EXPECT_EQ(LocateBackupBesideProgram(&location), LocationFault::kNone);
-  g_modulePath = kLongest + L"f\\t.exe";
+  module.path = kLongest + L"f\\t.exe";
   EXPECT_EQ(LocateBackupBesideProgram(&location), LocationFault::kTooLong);
-  g_modulePath = L"tolvane.exe";
+  module.path = L"tolvane.exe";
   EXPECT_EQ(LocateBackupBesideProgram(&location), LocationFault::kNoFolder);
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_files.h"
+#include "fakes/fake_module_path.h"
 #include "fakes/fake_mutex.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_wmi.h"
@@ -48,19 +49,6 @@ const char kRogue[] = "85.255.112.5";
 const std::string kOld = "an earlier repair's record\r\n";
 using Folder = std::map<std::string, std::string>;
 
-// The executable's path; empty: not available. A path that does not fit is
-// cut short without a NUL, as Windows 2000 does.
-std::wstring g_modulePath;
-DWORD WINAPI ReportModulePath(HMODULE module, LPWSTR buffer, DWORD size) {
-  if (module != nullptr || g_modulePath.empty()) return 0;
-  if (g_modulePath.size() >= size) {
-    std::wmemcpy(buffer, g_modulePath.data(), size);
-    return size;
-  }
-  std::wmemcpy(buffer, g_modulePath.c_str(), g_modulePath.size() + 1);
-  return static_cast<DWORD>(g_modulePath.size());
-}
-
 // The location of the backup in a folder of this machine.
 BackupLocation LocationIn(const std::string& windowsFolder) {
   BackupLocation location;
@@ -70,7 +58,7 @@ BackupLocation LocationIn(const std::string& windowsFolder) {
 
 class RepairDriverTest : public ::testing::Test {
  protected:
-  RepairDriverTest() { g_modulePath = WideFromBytes(dir.WindowsPath() + "\\tolvane.exe"); }
+  RepairDriverTest() { module.path = WideFromBytes(dir.WindowsPath() + "\\tolvane.exe"); }
   void OnWindows2000() { version.Set(5, 0, VER_NT_WORKSTATION); }
   void OnWindowsXp() { version.Set(5, 1, VER_NT_WORKSTATION); }
   // The lock taken once, given back once, no handle left.
@@ -89,8 +77,8 @@ class RepairDriverTest : public ::testing::Test {
   FakeMutex mutex;
   // The system this runs on.
   ScopedWindowsVersion version;
-  ScopedSystemCall<decltype(SystemCalls::GetModuleFileNameW)> module{g_systemCalls.GetModuleFileNameW,
-                                                                     &ReportModulePath};
+  // Where the executable is.
+  FakeModulePath module;
 };
 
 FakeInterface WithDhcp(FakeInterface item, std::wstring dhcp) {
@@ -588,7 +576,7 @@ TEST_F(SharedFolderTest, ARunWhoseBackupWasPutAsideDoesNotNameTheOtherRunsRecord
 TEST_F(RepairDriverTest, DirectoryUnavailableTouchesNothing) {
   OnWindows2000();
   registry.interfaces = {{"{a}", Sz(kRogue)}};
-  g_modulePath.clear();
+  module.path.clear();
   RepairReport report;
   report.rebootRequired = 7;
 
@@ -605,7 +593,7 @@ TEST_F(RepairDriverTest, DirectoryUnavailableTouchesNothing) {
 TEST_F(RepairDriverTest, ExecutableInADriveRootPutsTheBackupInTheRoot) {
   OnWindows2000();
   registry.interfaces = {{"{a}", Sz(kRogue)}};
-  g_modulePath = L"C:\\tolvane.exe";
+  module.path = L"C:\\tolvane.exe";
 
   EXPECT_EQ(PerformRepair(), 0) << "this system has no drive C:";
 
@@ -669,7 +657,7 @@ TEST_P(LongDirectoryTest, KeepsTheBackupAtAnyLength) {
   const std::string windows = WindowsPathOf(posix) + "\\";
   ASSERT_EQ(windows.size(), c.length);
   WriteWholeFile(posix + "/dnsbckup.bak", kOld);
-  g_modulePath = WideFromBytes(windows + "t");
+  module.path = WideFromBytes(windows + "t");
   RepairReport report;
   const BackupLocation location = LocationIn(windows.substr(0, windows.size() - 1));
 
@@ -700,7 +688,7 @@ TEST_F(RepairDriverTest, TheBackupGoesBesideTheProgramWhateverItsFolderIsCalled)
   ASSERT_EQ(mkdir(dir.File("\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8").c_str(), 0755), 0);
   for (const char* folder : {"\xC4\x81pp", "\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8"}) {
     registry.interfaces = {{"{a}", Sz(kRogue)}};
-    g_modulePath = WideFromBytes(dir.WindowsFile(folder) + "\\tolvane.exe");
+    module.path = WideFromBytes(dir.WindowsFile(folder) + "\\tolvane.exe");
     RepairReport report;
 
     EXPECT_EQ(PerformRepairIn(nullptr, &report), 1);
@@ -722,8 +710,7 @@ class ModuleDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
 
 TEST_P(ModuleDirectoryTest, IsThePathUpToItsLastBackslash) {
   const DirectoryCase& c = GetParam();
-  g_modulePath = c.modulePath;
-  ScopedSystemCall module(g_systemCalls.GetModuleFileNameW, &ReportModulePath);
+  FakeModulePath module(c.modulePath);
   std::wstring destination = L"untouched";
 
   EXPECT_EQ(GetModuleDirectory(&destination), c.result);
