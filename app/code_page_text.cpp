@@ -14,14 +14,4 @@ std::string NarrowText(UINT codePage, const std::wstring& text) {
   return bytes;
 }
 
-std::wstring WideText(UINT codePage, const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  if (MultiByteToWideChar(codePage, 0, text.data(), length, &wide[0], size) != size) return std::wstring();
-  return wide;
-}
-
 }  // namespace tv

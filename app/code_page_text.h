@@ -1,5 +1,5 @@
-// Text between wide strings and the system's 8-bit code pages, through the
-// system's own conversions.
+// Wide strings as text in one of the system's 8-bit code pages, through the
+// system's own conversion.
 #pragma once
 
 #include <string>
@@ -11,6 +11,5 @@ namespace tv {
 // The text in the code page (CP_ACP or CP_UTF8); empty when it does not
 // convert.
 std::string NarrowText(UINT codePage, const std::wstring& text);
-std::wstring WideText(UINT codePage, const std::string& text);
 
 }  // namespace tv

@@ -20,6 +20,9 @@ struct RunRecord {
   std::vector<std::string> rogue;      // every rogue one, in use or on an interface, once, in the order found
   ScriptOutcome outcome = {"none", kExitUnreadable};
   std::string backup;  // the full path of the backup kept, or empty
+  // A repair that changed nothing found its backup's name taken over by
+  // another run, and left every file as it was.
+  bool backupKept = false;
 };
 
 // The UTF-8 text with every control character (C0, DEL and C1, which would

@@ -10,6 +10,9 @@ ScriptOutcome DecideOutcome(Verdict verdict, RepairResult repair, bool rebootReq
     case RepairResult::kFailed:
       // Nothing lost, but the rogue resolvers are still there.
       return ScriptOutcome{"failed", kExitAffected};
+    case RepairResult::kBusy:
+      // Nothing done; a later run will find the PC repaired or repair it.
+      return ScriptOutcome{"busy", kExitBusy};
     case RepairResult::kNotRun: break;
   }
   switch (verdict) {

@@ -10,6 +10,7 @@ enum class RepairResult {
   kNotRun,  // a check, or a repair with nothing (or nothing readable) to repair
   kSucceeded,
   kFailed,
+  kBusy,  // another repair was running on the PC; nothing was done
 };
 
 // Exit codes. A repair that takes effect after a restart ends with Windows'
@@ -19,9 +20,12 @@ constexpr int kExitAffected = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitUnusable = 3;  // the log cannot be opened, or the backup folder is no folder
 constexpr int kExitRebootRequired = 3010;
+// Another repair is running (ERROR_INSTALL_ALREADY_RUNNING, which
+// distribution systems retry later).
+constexpr int kExitBusy = 1618;
 
 struct ScriptOutcome {
-  const char* outcome;  // "none", "repaired", "reboot" or "failed"
+  const char* outcome;  // "none", "repaired", "reboot", "failed" or "busy"
   int exitCode;         // the state afterwards
 };
 

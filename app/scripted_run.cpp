@@ -33,42 +33,21 @@ class ScopedFile {
 
 std::string Utf8(const std::wstring& text) { return NarrowText(CP_UTF8, text); }
 
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::wstring();
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
-  if (length == 0 || length >= size) return std::wstring();
-  full.resize(length);
-  return full;
-}
-
 std::string ErrorText(DWORD error) { return " (error " + std::to_string(error) + ")"; }
 
-// The backup folder as the repair takes it: complete, in the system's code
-// page. The folder must exist; and since the repair writes through 8-bit
-// paths, a name that the code page cannot spell exactly (a character it
-// lacks, or one it would only approximate) is refused rather than written
-// to some other folder.
-bool PrepareBackupFolder(const std::wstring& folder, std::string* ansi, std::string* why) {
-  const std::wstring full = FullPath(folder);
-  const DWORD attributes = full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    *why = "the backup folder " + Utf8(folder) + " is not an existing folder";
-    return false;
+// The backup's location in the folder, which must exist. Any name the file
+// system takes will do, as long as the backup's path fits the system's
+// longest.
+bool LocateBackupFolder(const std::wstring& folder, BackupLocation* location, std::string* why) {
+  switch (LocateBackupIn(folder, location)) {
+    case LocationFault::kNone: return true;
+    case LocationFault::kNoFolder:
+      *why = "the backup folder " + Utf8(folder) + " is not an existing folder";
+      return false;
+    case LocationFault::kTooLong: break;
   }
-  *ansi = NarrowText(CP_ACP, full);
-  if (ansi->empty() || WideText(CP_ACP, *ansi) != full) {
-    *why = "the backup folder " + Utf8(folder) + " cannot be named in the system's code page";
-    return false;
-  }
-  // The repair takes a folder shorter than this, with room for its
-  // backslash and the file's name in a path the system accepts.
-  if (ansi->size() >= MAX_PATH - 1) {
-    *why = "the backup folder " + Utf8(folder) + " has too long a path";
-    return false;
-  }
-  return true;
+  *why = "the backup folder " + Utf8(folder) + " has too long a path for the backup's name";
+  return false;
 }
 
 std::string ComputerName() {
@@ -97,9 +76,9 @@ void Check(RunRecord* record) {
 }  // namespace
 
 ScriptRunResult RunScript(const ScriptRequest& request) {
-  std::string backupFolder;
+  BackupLocation backupLocation;
   std::string why;
-  if (request.hasBackup && !PrepareBackupFolder(request.backupFolder, &backupFolder, &why)) {
+  if (request.hasBackup && !LocateBackupFolder(request.backupFolder, &backupLocation, &why)) {
     return ScriptRunResult{kExitUnusable, std::string(), why};
   }
   HANDLE opened = INVALID_HANDLE_VALUE;
@@ -120,11 +99,12 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   RepairResult repair = RepairResult::kNotRun;
   bool rebootRequired = false;
   if (request.action == ScriptAction::kRepair && record.verdict == Verdict::kAffected) {
-    RepairReport report = {};
-    const int repaired = PerformRepairIn(request.hasBackup ? backupFolder.c_str() : nullptr, &report);
-    repair = repaired == 1 ? RepairResult::kSucceeded : RepairResult::kFailed;
+    RepairReport report;
+    const int repaired = PerformRepairIn(request.hasBackup ? &backupLocation : nullptr, &report);
+    repair = repaired == 1 ? RepairResult::kSucceeded : report.busy == 1 ? RepairResult::kBusy : RepairResult::kFailed;
     rebootRequired = report.rebootRequired == 1;
-    record.backup = Utf8(WideText(CP_ACP, report.backupPath));
+    record.backup = Utf8(report.backupPath);
+    record.backupKept = report.backupKept == 1;
   }
   record.outcome = DecideOutcome(record.verdict, repair, rebootRequired);
 

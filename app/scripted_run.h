@@ -15,12 +15,13 @@ struct ScriptRunResult {
 };
 
 // In this order: the backup folder is looked at (it must be an existing
-// folder that the system's code page can name, since the backup is written
-// through 8-bit paths), the log is opened for appending, the resolvers are
-// read and tested, a repair runs when one is asked for and a rogue resolver
-// is there, and the log gets its one line. A backup folder that will not do,
-// or a log that cannot be opened or is no file on disk (run_log.h), ends the
-// run with kExitUnusable before anything else is done.
+// folder, and the backup's path in it must fit the longest path the system
+// takes), the log is opened for appending, the resolvers are read and
+// tested, a repair runs when one is asked for and a rogue resolver is there,
+// and the log gets its one line. A backup folder that will not do, or a log
+// that cannot be opened or is no file on disk (run_log.h), ends the run with
+// kExitUnusable before anything else is done; another repair running on the
+// PC ends it with kExitBusy.
 ScriptRunResult RunScript(const ScriptRequest& request);
 
 }  // namespace tv

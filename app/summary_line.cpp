@@ -18,6 +18,7 @@ std::string Rogue(const std::vector<std::string>& rogue, const char* still) {
 
 // Where the settings from before the repair are kept, when a backup was.
 std::string Backup(const RunRecord& record) {
+  if (record.backupKept) return "; its backup was kept, as another run had taken over its name";
   return record.backup.empty() ? std::string() : "; the old settings are in " + record.backup;
 }
 
@@ -34,6 +35,7 @@ std::string SummaryOf(const RunRecord& record) {
   if (outcome == "failed") {
     return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
   }
+  if (outcome == "busy") return "busy: another repair is running on this PC; " + Rogue(record.rogue, "still ");
   switch (record.verdict) {
     case Verdict::kAffected: return "affected: " + Rogue(record.rogue, "");
     case Verdict::kClean:

@@ -9,7 +9,7 @@ namespace tv {
 
 // "<state>: <detail>", without a line end; the state is the first word(s) a
 // script can test: "clean", "affected", "unreadable", "repaired",
-// "repaired, restart needed" or "failed". For example
+// "repaired, restart needed", "failed" or "busy". For example
 //   affected: 85.255.112.36 is a rogue resolver
 std::string FormatSummaryLine(const RunRecord& record);
 

@@ -16,6 +16,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/scratch_folder.h"
 #include "fakes/fake_registry.h"
+#include "platform/linux/text_codec.h"
 #include "repair/name_server_backup.h"
 
 namespace tv::bench {
@@ -56,7 +57,7 @@ void BackupWalk(benchmark::State& state, int fix) {
   const size_t rogue = (count + 1) / 2;
   FakeRegistry registry;
   registry.interfaces = original;
-  const std::string path = ScratchFolderAsWindowsPath() + "\\dnsbckup.bak";
+  const std::wstring path = L"\\\\?\\" + WideFromBytes(ScratchFolderAsWindowsPath() + "\\dnsbckup.bak");
   const std::string written = ScratchFolder() + "/dnsbckup.bak";
 
   for (auto _ : state) {

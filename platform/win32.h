@@ -23,6 +23,20 @@
 #  ifndef WM_HELPINFO
 #    define WM_HELPINFO WM_HELP
 #  endif
+// Vista's SetFileInformationByHandle is looked up at run time; the headers
+// declare its class and record only for a program that needs Vista.
+#  if _WIN32_WINNT < 0x0600
+typedef enum _FILE_INFO_BY_HANDLE_CLASS {
+  FileBasicInfo,
+  FileStandardInfo,
+  FileNameInfo,
+  FileRenameInfo,
+  FileDispositionInfo,
+} FILE_INFO_BY_HANDLE_CLASS;
+typedef struct _FILE_DISPOSITION_INFO {
+  BOOLEAN DeleteFile;
+} FILE_DISPOSITION_INFO;
+#  endif
 #else
 #  include "platform/linux/wintypes.h"
 #  include "platform/linux/kernel32.h"

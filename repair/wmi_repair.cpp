@@ -11,6 +11,7 @@ const wchar_t kNamespace[] = L"ROOT\\CIMV2";
 const wchar_t kClassPath[] = L"Win32_NetWorkAdapterConfiguration";
 const wchar_t kServerList[] = L"DNSServerSearchOrder";
 const wchar_t kRelativePath[] = L"__RELPATH";
+const wchar_t kSettingId[] = L"SettingID";
 const wchar_t kMethod[] = L"SetDNSServerSearchOrder";
 const wchar_t kReturnValue[] = L"ReturnValue";
 
@@ -24,6 +25,7 @@ struct WmiPass {
   IWbemClassObject* pClass = nullptr;
   VARIANT vReplacement;
   bool replacementMade = false;
+  const std::vector<std::wstring>* recorded = nullptr;
 };
 
 enum class AdapterOutcome { NotRogue, Changed, ChangedRebootNeeded, LeftRogue, Failed };
@@ -149,8 +151,39 @@ AdapterOutcome MethodOutcome(IWbemClassObject* pOutParams) {
   return AdapterOutcome::LeftRogue;
 }
 
+// Key names compare as the registry compares them; the system's own are
+// GUIDs in braces, which fold alike in every code page.
+bool SameKeyName(const std::wstring& a, const wchar_t* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != L'\0'; ++i) {
+    const wchar_t x = a[i] >= L'a' && a[i] <= L'z' ? a[i] - L'a' + L'A' : a[i];
+    const wchar_t y = b[i] >= L'a' && b[i] <= L'z' ? b[i] - L'a' + L'A' : b[i];
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == L'\0';
+}
+
+// Whether the backup holds a row for the adapter's interface.
+bool IsRecorded(const WmiPass& pass, IWbemClassObject* pAdapter) {
+  VARIANT vSetting;
+  VariantInit(&vSetting);
+  bool recorded = false;
+  if (SUCCEEDED(pAdapter->Get(kSettingId, 0, &vSetting, nullptr, nullptr)) && vSetting.vt == VT_BSTR &&
+      vSetting.bstrVal != nullptr) {
+    for (const std::wstring& name : *pass.recorded) recorded = recorded || SameKeyName(name, vSetting.bstrVal);
+  }
+  VariantClear(&vSetting);
+  return recorded;
+}
+
 // Gives one rogue adapter the replacement list. Releases the adapter.
 AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
+  // An adapter whose setting the backup does not hold (one added since, or
+  // one the backup could not record) stays as it is.
+  if (!IsRecorded(pass, pAdapter)) {
+    pAdapter->Release();
+    return AdapterOutcome::LeftRogue;
+  }
   VARIANT vPath;
   VariantInit(&vPath);
   BSTR bstrPath = nullptr;
@@ -183,17 +216,23 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
   return outcome;
 }
 
+// Whether the adapter's list names a rogue resolver. A list that cannot be
+// read or is no string array has nothing to test; false when a list's
+// array cannot be read, which ends the pass.
+bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue) {
+  VARIANT vServers;
+  VariantInit(&vServers);
+  pAdapter->Get(kServerList, 0, &vServers, nullptr, nullptr);
+  bool listRead = true;
+  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(vServers.parray, pRogue);
+  VariantClear(&vServers);
+  return listRead;
+}
+
 // Examines one adapter and changes it when rogue. Releases the adapter.
 AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
   bool rogue = false;
-  VARIANT vServers;
-  VariantInit(&vServers);
-  // A list that cannot be read or is no string array has nothing to test.
-  pAdapter->Get(kServerList, 0, &vServers, nullptr, nullptr);
-  bool listRead = true;
-  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(vServers.parray, &rogue);
-  VariantClear(&vServers);
-  if (!listRead) {
+  if (!ExamineAdapter(pAdapter, &rogue)) {
     pAdapter->Release();
     return AdapterOutcome::Failed;
   }
@@ -202,6 +241,25 @@ AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
     return AdapterOutcome::NotRogue;
   }
   return ChangeServerList(pass, pAdapter);
+}
+
+// Reads every adapter's list once more, through a query of its own. False
+// when one still names a rogue resolver, or the lists cannot be read.
+bool NoRogueAdapterLeft(WmiPass& pass) {
+  pass.pEnumerator->Release();
+  pass.pEnumerator = nullptr;
+  if (!RunQuery(pass)) return false;
+  for (;;) {
+    IWbemClassObject* pAdapter = nullptr;
+    ULONG returned = 0;
+    if (FAILED(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) return false;
+    if (returned == 0) return true;
+    if (pAdapter == nullptr) return false;
+    bool rogue = false;
+    const bool listRead = ExamineAdapter(pAdapter, &rogue);
+    pAdapter->Release();
+    if (!listRead || rogue) return false;
+  }
 }
 
 }  // namespace
@@ -242,12 +300,13 @@ HRESULT BuildReplacementDnsArray(VARIANT* pVariant) {
   return S_OK;
 }
 
-int RepairThroughWmi(int* pChangedAdapters, int* pRebootRequired) {
+int RepairThroughWmi(const std::vector<std::wstring>& recordedInterfaces, int* pChangedAdapters, int* pRebootRequired) {
   if (pChangedAdapters != nullptr) *pChangedAdapters = 0;
   if (pRebootRequired != nullptr) *pRebootRequired = 0;
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 0;
 
   WmiPass pass;
+  pass.recorded = &recordedInterfaces;
   bool failed = !SetUpPass(pass);
   bool rogueLeft = false;
   bool rebootRequired = false;
@@ -276,6 +335,8 @@ int RepairThroughWmi(int* pChangedAdapters, int* pRebootRequired) {
       case AdapterOutcome::Failed: failed = true; break;
     }
   }
+  // What was changed is read back: success is what the adapters say now.
+  if (!failed && changed > 0 && !NoRogueAdapterLeft(pass)) rogueLeft = true;
   EndPass(pass);
   if (pChangedAdapters != nullptr) *pChangedAdapters = changed;
   if (pRebootRequired != nullptr) *pRebootRequired = rebootRequired ? 1 : 0;

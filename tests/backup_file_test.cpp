@@ -1,10 +1,12 @@
 // The backup file's own operations over a test directory: an earlier name of
 // any kind put aside and never followed, the exclusive create, checked writes,
-// flush and close, and the folder put back.
+// flush and close, and the folder put back, but only as far as it still holds
+// what this run left there.
 #include "repair/backup_file.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_files.h"
+#include "platform/linux/text_codec.h"
 #include "support/row_name.h"
 #include "support/scoped_system_call.h"
 #include "support/temp_directory.h"
@@ -36,6 +39,9 @@ struct HolderCase {
   Holder holder;
 };
 
+// A path as the product takes it: the long form.
+std::wstring Long(const std::string& windowsPath) { return L"\\\\?\\" + WideFromBytes(windowsPath); }
+
 class BackupNameTest : public ::testing::TestWithParam<HolderCase> {
  protected:
   void Plant(Holder holder) {
@@ -55,7 +61,7 @@ class BackupNameTest : public ::testing::TestWithParam<HolderCase> {
   }
 
   TempDirectory dir;
-  std::string path = dir.WindowsFile("dnsbckup.bak");
+  std::wstring path = Long(dir.WindowsFile("dnsbckup.bak"));
   FakeFiles files;
   BackupFolderChange change;
 };
@@ -65,7 +71,7 @@ TEST_P(BackupNameTest, PutsTheHolderAsideWritesItsOwnFileAndPutsItBack) {
   Plant(holder);
   auto folderBefore = FolderContents(dir.path());
 
-  HANDLE file = CreateBackupFile(path.c_str(), &change);
+  HANDLE file = CreateBackupFile(path, &change);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(AppendLineToFile(file, "row"), 1);
   EXPECT_EQ(CloseBackupFile(file), 1);
@@ -73,9 +79,10 @@ TEST_P(BackupNameTest, PutsTheHolderAsideWritesItsOwnFileAndPutsItBack) {
   auto expected = folderBefore;
   if (holder != Holder::Nothing) {
     expected["dnsbckup.1.bak"] = expected["dnsbckup.bak"];
-    EXPECT_EQ(std::string(change.movedTo), dir.WindowsFile("dnsbckup.1.bak"));
+    EXPECT_EQ(change.movedTo, Long(dir.WindowsFile("dnsbckup.1.bak")));
+    EXPECT_EQ(change.moved.known, 1);
   } else {
-    EXPECT_STREQ(change.movedTo, "");
+    EXPECT_EQ(change.movedTo, L"");
   }
   expected["dnsbckup.bak"] = "file:row\r\n";
   EXPECT_EQ(FolderContents(dir.path()), expected) << "nothing followed, nothing written through a link";
@@ -84,12 +91,16 @@ TEST_P(BackupNameTest, PutsTheHolderAsideWritesItsOwnFileAndPutsItBack) {
     EXPECT_EQ(ReadWholeFile(dir.File("dnsbckup.1.bak/inside")), "kept\n");
   }
   EXPECT_EQ(change.created, 1);
+  EXPECT_EQ(change.file.known, 1);
   EXPECT_EQ(files.OpenHandles(), 0);
 
-  UndoBackupFolderChange(&change);
+  EXPECT_EQ(UndoBackupFolderChange(&change), 1);
 
   EXPECT_EQ(FolderContents(dir.path()), folderBefore);
   EXPECT_EQ(change.created, 0);
+  EXPECT_EQ(change.kept, 0);
+  EXPECT_EQ(files.OpenHandles(), 0);
+  EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "delete by handle"), 1) << "through the checked file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, BackupNameTest,
@@ -107,17 +118,19 @@ struct CreateCall {
 };
 std::vector<CreateCall> g_creates;
 std::string g_plantBeforeCreate;  // a link to plant at the name just before the create
-HANDLE WINAPI RecordCreate(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+HANDLE WINAPI RecordCreate(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                            DWORD flags, HANDLE templateFile) {
-  g_creates.push_back({path, access, share, disposition, flags, security != nullptr, templateFile != nullptr});
-  if (!g_plantBeforeCreate.empty()) {
-    std::string posix = std::string(path).substr(2);
+  g_creates.push_back(
+      {PathInBooks(path), access, share, disposition, flags, security != nullptr, templateFile != nullptr});
+  const bool creates = disposition == CREATE_NEW;
+  if (creates && !g_plantBeforeCreate.empty()) {
+    std::string posix = PathInBooks(path).substr(2);
     for (char& c : posix) {
       if (c == '\\') c = '/';
     }
     if (symlink(g_plantBeforeCreate.c_str(), posix.c_str()) != 0) return INVALID_HANDLE_VALUE;
   }
-  return kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition, flags, templateFile);
+  return kDefaultSystemCalls.CreateFileW(path, access, share, security, disposition, flags, templateFile);
 }
 
 TEST(CreateBackupFile, CreatesExclusivelyWithoutFollowingALinkSharedForReadingOnly) {
@@ -125,10 +138,10 @@ TEST(CreateBackupFile, CreatesExclusivelyWithoutFollowingALinkSharedForReadingOn
   const std::string path = dir.WindowsFile("dnsbckup.bak");
   g_creates.clear();
   g_plantBeforeCreate.clear();
-  ScopedSystemCall guard(g_systemCalls.CreateFileA, &RecordCreate);
+  ScopedSystemCall guard(g_systemCalls.CreateFileW, &RecordCreate);
   BackupFolderChange change;
 
-  HANDLE file = CreateBackupFile(path.c_str(), &change);
+  HANDLE file = CreateBackupFile(Long(path), &change);
 
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CloseBackupFile(file), 1);
@@ -151,10 +164,10 @@ TEST(CreateBackupFile, ALinkPlantedAfterTheMoveIsRefusedAndTheEarlierRecordKept)
   WriteWholeFile(dir.File("victim"), kVictim);
   g_creates.clear();
   g_plantBeforeCreate = dir.File("victim");
-  ScopedSystemCall guard(g_systemCalls.CreateFileA, &RecordCreate);
+  ScopedSystemCall guard(g_systemCalls.CreateFileW, &RecordCreate);
   BackupFolderChange change;
 
-  EXPECT_EQ(CreateBackupFile(path.c_str(), &change), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateBackupFile(Long(path), &change), INVALID_HANDLE_VALUE);
   g_plantBeforeCreate.clear();
   UndoBackupFolderChange(&change);
 
@@ -173,7 +186,7 @@ TEST(CreateBackupFile, TakesTheFirstFreeNumberAfterTheTakenOnes) {
   ASSERT_EQ(mkdir(dir.File("dnsbckup.2.bak").c_str(), 0755), 0);
   BackupFolderChange change;
 
-  HANDLE file = CreateBackupFile(path.c_str(), &change);
+  HANDLE file = CreateBackupFile(Long(path), &change);
 
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CloseBackupFile(file), 1);
@@ -183,16 +196,14 @@ TEST(CreateBackupFile, TakesTheFirstFreeNumberAfterTheTakenOnes) {
                                                                             {"dnsbckup.3.bak", "file:third\r\n"}}));
 }
 
-TEST(CreateBackupFile, APathWithoutRoomForItsNumberedNamesIsNotTouched) {
+TEST(CreateBackupFile, AnEmptyPathIsNotTouched) {
   FakeFiles files;
   BackupFolderChange change;
-  const std::string path = "Z:\\" + std::string(kBackupPathCapacity - 8, 'd') + "\\x.bak";
 
-  EXPECT_EQ(CreateBackupFile(path.c_str(), &change), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreateBackupFile(nullptr, &change), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateBackupFile(L"", &change), INVALID_HANDLE_VALUE);
 
   EXPECT_THAT(files.log, IsEmpty());
-  EXPECT_STREQ(change.path, "");
+  EXPECT_EQ(change.path, L"");
   EXPECT_EQ(change.created, 0);
 }
 
@@ -221,7 +232,7 @@ TEST_P(BackupWriteTest, ReportsEveryByteNotWrittenAndClosesTheHandleAnyway) {
   files.closeFails = c.closeFails;
   BackupFolderChange change;
   const std::string path = dir.WindowsFile("dnsbckup.bak");
-  HANDLE file = CreateBackupFile(path.c_str(), &change);
+  HANDLE file = CreateBackupFile(Long(path), &change);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
 
   EXPECT_EQ(AppendLineToFile(file, "a row of text"), c.appended);
@@ -253,22 +264,159 @@ TEST(AppendLineToFile, NullTextWritesNothing) {
   EXPECT_EQ(files.writes, 0);
 }
 
-TEST(UndoBackupFolderChange, PutsTheEarlierRecordBackWhenTheNewFileCannotGo) {
+// ---- Taking the change back: only what is still this run's own --------------
+
+// What happens in the folder between this run's backup and its undo.
+enum class Meanwhile {
+  kNothing,
+  kAnotherRunTookTheName,  // moved this run's file aside and made its own
+  kAnotherRunMovedBack,    // put the earlier record back over a freed name
+  kFileReplaced,           // this run's file was replaced by another of the same name
+  kEarlierRecordReplaced,  // the moved record was replaced at its number
+};
+
+struct UndoCase {
+  const char* name;
+  Meanwhile meanwhile;
+  bool handleDeletion = true;  // the system has SetFileInformationByHandle
+  bool deleteFails = false;
+  int identityFails = 0;  // this GetFileInformationByHandle call fails (0: none)
+  int restored;           // what the undo answers
+  // The folder after the undo: each name's bytes ("file:" ...).
+  std::map<std::string, std::string> after;
+};
+
+const std::string kEarlier = "file:an earlier record\r\n";
+const std::string kOurs = "file:our rows\r\n";
+const std::string kTheirs = "file:another run's rows\r\n";
+
+class UndoTest : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoTest, TakesBackOnlyWhatIsStillItsOwnAndElseLeavesEveryFile) {
+  const UndoCase& c = GetParam();
   TempDirectory dir;
-  WriteWholeFile(dir.File("dnsbckup.bak"), "an earlier record\r\n");
+  WriteWholeFile(dir.File("dnsbckup.bak"), kEarlier.substr(5));
   FakeFiles files;
+  files.noHandleDeletion = !c.handleDeletion;
   BackupFolderChange change;
-  HANDLE file = CreateBackupFile(dir.WindowsFile("dnsbckup.bak").c_str(), &change);
+  HANDLE file = CreateBackupFile(Long(dir.WindowsFile("dnsbckup.bak")), &change);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CloseBackupFile(file), 1);
-  files.deleteFails = true;
+  ASSERT_EQ(AppendLineToFile(file, "our rows"), 1);
+  ASSERT_EQ(CloseBackupFile(file), 1);
+  const std::string name = dir.File("dnsbckup.bak");
+  // A file removed meanwhile is held elsewhere, so that its inode (this
+  // system's file index) is not handed to the file that replaces it.
+  TempDirectory elsewhere;
+  switch (c.meanwhile) {
+    case Meanwhile::kNothing: break;
+    case Meanwhile::kAnotherRunTookTheName:
+      ASSERT_EQ(rename(name.c_str(), dir.File("dnsbckup.2.bak").c_str()), 0);
+      WriteWholeFile(name, kTheirs.substr(5));
+      break;
+    case Meanwhile::kAnotherRunMovedBack:
+      ASSERT_EQ(rename(name.c_str(), dir.File("dnsbckup.2.bak").c_str()), 0);
+      ASSERT_EQ(rename(dir.File("dnsbckup.1.bak").c_str(), name.c_str()), 0);
+      break;
+    case Meanwhile::kFileReplaced:
+      ASSERT_EQ(link(name.c_str(), elsewhere.File("held").c_str()), 0);
+      ASSERT_EQ(unlink(name.c_str()), 0);
+      WriteWholeFile(name, kTheirs.substr(5));
+      break;
+    case Meanwhile::kEarlierRecordReplaced:
+      ASSERT_EQ(link(dir.File("dnsbckup.1.bak").c_str(), elsewhere.File("held").c_str()), 0);
+      ASSERT_EQ(unlink(dir.File("dnsbckup.1.bak").c_str()), 0);
+      WriteWholeFile(dir.File("dnsbckup.1.bak"), kTheirs.substr(5));
+      break;
+  }
+  files.deleteFails = c.deleteFails;
+  files.failingIdentity = c.identityFails == 0 ? 0 : files.identities + c.identityFails;
+  files.log.clear();
 
-  UndoBackupFolderChange(&change);
+  EXPECT_EQ(UndoBackupFolderChange(&change), c.restored);
 
-  EXPECT_EQ(
-      FolderContents(dir.path()),
-      (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"}, {"dnsbckup.1.bak", "file:an earlier record\r\n"}}))
-      << "the move back replaces nothing; the record stays under its number";
+  EXPECT_EQ(FolderContents(dir.path()), c.after);
+  EXPECT_EQ(change.kept, 1 - c.restored);
+  EXPECT_EQ(files.OpenHandles(), 0);
+  if (c.restored == 0) {
+    for (const std::string& entry : files.log) {
+      EXPECT_TRUE(entry.rfind("open ", 0) == 0 || entry == "close" || c.deleteFails) << entry;
+    }
+    EXPECT_EQ(UndoBackupFolderChange(&change), 0) << "a kept change stays kept";
+  } else {
+    const std::string deletion =
+        c.handleDeletion ? std::string("delete by handle") : "delete " + dir.WindowsFile("dnsbckup.bak");
+    EXPECT_THAT(files.log, ::testing::Contains(deletion));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UndoTest,
+    ::testing::Values(
+        UndoCase{.name = "NothingHappenedMeanwhile",
+                 .meanwhile = Meanwhile::kNothing,
+                 .restored = 1,
+                 .after = {{"dnsbckup.bak", kEarlier}}},
+        // Before Vista: by name, right after the check.
+        UndoCase{.name = "NothingHappenedMeanwhileWithoutHandleDeletion",
+                 .meanwhile = Meanwhile::kNothing,
+                 .handleDeletion = false,
+                 .restored = 1,
+                 .after = {{"dnsbckup.bak", kEarlier}}},
+        // Another run in the same folder put this run's file aside and wrote
+        // its own: neither its file nor the earlier record may go.
+        UndoCase{.name = "AnotherRunTookTheName",
+                 .meanwhile = Meanwhile::kAnotherRunTookTheName,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kTheirs}, {"dnsbckup.1.bak", kEarlier}, {"dnsbckup.2.bak", kOurs}}},
+        UndoCase{.name = "AnotherRunTookTheNameWithoutHandleDeletion",
+                 .meanwhile = Meanwhile::kAnotherRunTookTheName,
+                 .handleDeletion = false,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kTheirs}, {"dnsbckup.1.bak", kEarlier}, {"dnsbckup.2.bak", kOurs}}},
+        UndoCase{.name = "AnotherRunMovedTheRecordBack",
+                 .meanwhile = Meanwhile::kAnotherRunMovedBack,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kEarlier}, {"dnsbckup.2.bak", kOurs}}},
+        UndoCase{.name = "TheFileWasReplaced",
+                 .meanwhile = Meanwhile::kFileReplaced,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kTheirs}, {"dnsbckup.1.bak", kEarlier}}},
+        UndoCase{.name = "TheEarlierRecordWasReplaced",
+                 .meanwhile = Meanwhile::kEarlierRecordReplaced,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kOurs}, {"dnsbckup.1.bak", kTheirs}}},
+        // The move back replaces nothing; the record stays under its number.
+        UndoCase{.name = "TheFileCannotBeDeleted",
+                 .meanwhile = Meanwhile::kNothing,
+                 .deleteFails = true,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kOurs}, {"dnsbckup.1.bak", kEarlier}}},
+        UndoCase{.name = "TheMovedRecordCannotBeIdentified",
+                 .meanwhile = Meanwhile::kNothing,
+                 .identityFails = 1,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kOurs}, {"dnsbckup.1.bak", kEarlier}}},
+        UndoCase{.name = "TheFileCannotBeIdentified",
+                 .meanwhile = Meanwhile::kNothing,
+                 .identityFails = 2,
+                 .restored = 0,
+                 .after = {{"dnsbckup.bak", kOurs}, {"dnsbckup.1.bak", kEarlier}}}),
+    RowName());
+
+// Without its identity a file could not be told from another run's later:
+// nothing is written to it, and nobody takes it back.
+TEST(CreateBackupFile, AFileWhoseIdentityCannotBeReadIsNotUsed) {
+  TempDirectory dir;
+  FakeFiles files;
+  files.failingIdentity = 1;
+  BackupFolderChange change;
+
+  EXPECT_EQ(CreateBackupFile(Long(dir.WindowsFile("dnsbckup.bak")), &change), INVALID_HANDLE_VALUE);
+
+  EXPECT_EQ(change.created, 1);
+  EXPECT_EQ(files.OpenHandles(), 0);
+  EXPECT_EQ(UndoBackupFolderChange(&change), 0);
+  EXPECT_EQ(FolderContents(dir.path()), (std::map<std::string, std::string>{{"dnsbckup.bak", "file:"}}));
 }
 
 }  // namespace

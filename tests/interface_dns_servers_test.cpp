@@ -17,17 +17,19 @@ using tv::test::PrintTo;
 
 const char kRogue[] = "85.255.112.36";
 
-FakeInterface Static(const char* name, std::optional<std::string> nameServer, DWORD type = REG_SZ) {
+FakeInterface Static(const char* name, std::optional<std::wstring> nameServer, DWORD type = REG_SZ) {
   FakeInterface item{.name = name, .nameServer = std::move(nameServer)};
   item.nameServerType = type;
   return item;
 }
 
-FakeInterface WithDhcp(FakeInterface item, std::string dhcp, DWORD type = REG_SZ) {
+FakeInterface WithDhcp(FakeInterface item, std::wstring dhcp, DWORD type = REG_SZ) {
   item.dhcpNameServer = std::move(dhcp);
   item.dhcpNameServerType = type;
   return item;
 }
+
+FakeInterface WithDhcp(FakeInterface item, const char* dhcp) { return WithDhcp(std::move(item), Sz(dhcp)); }
 
 struct ReadRow {
   const char* name;
@@ -71,10 +73,10 @@ const ReadRow kReadRows[] = {
     // servers apply; blanks, or a value of another type, name no server.
     {.name = "BlanksOverrideDhcp", .interfaces = {WithDhcp(Static("{a}", Sz(" ")), Sz(kRogue))}, .addresses = {}},
     {.name = "AnotherTypeOverridesDhcp",
-     .interfaces = {WithDhcp(Static("{a}", std::string(4, '\0'), REG_DWORD), Sz(kRogue))},
+     .interfaces = {WithDhcp(Static("{a}", std::wstring(2, L'\0'), REG_DWORD), Sz(kRogue))},
      .addresses = {}},
     {.name = "DhcpOfAnotherType",
-     .interfaces = {WithDhcp(Static("{a}", std::nullopt), "\x55\xFF\x70\x24", REG_BINARY)},
+     .interfaces = {WithDhcp(Static("{a}", std::nullopt), Sz(kRogue), REG_BINARY)},
      .addresses = {}},
     // What cannot be read is unknown, and the rest is still read.
     {.name = "StaticUnreadable",
@@ -153,7 +155,7 @@ TEST(ReadInterfaceDnsServers, AValueThatNeverStopsGrowingIsUnread) {
   FakeRegistry registry;
   registry.interfaces = {Static("{a}", Sz("10.0.0.1"))};
   registry.beforeQuery = [](FakeInterface& item, const std::string&, bool probe) {
-    if (!probe) item.nameServer = "10.0.0.9," + *item.nameServer;
+    if (!probe) item.nameServer = L"10.0.0.9," + *item.nameServer;
   };
   const InterfaceDnsServers servers = ReadInterfaceDnsServers();
   EXPECT_EQ(servers.addresses, std::vector<std::string>{});

@@ -1,6 +1,7 @@
 // Files by handle, a path's attributes and its full form, in the build
-// without Windows: one open behind both widths, with every disposition,
-// writes that are whole or fail, and handles that are live until closed.
+// without Windows: one open with every disposition, writes that are whole or
+// fail, handles that are live until closed, names opened for their identity
+// or their deletion, and paths in the long form.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/linux/syscalls.h"
 #include "support/row_name.h"
@@ -32,7 +34,7 @@ bool Write(HANDLE file, const std::string& text) {
 }
 
 HANDLE CreateNew(const std::string& path) {
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+  return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
@@ -105,7 +107,7 @@ TEST_F(FileHandlesTest, WideNamesAreUtf8OnDisk) {
   EXPECT_TRUE(FileExists(dir.File("caf\xC3\xA9.log")));
 }
 
-TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
+TEST(CreateFileW, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
   TempDirectory dir;
   // Whatever the process's mask lets through.
   const mode_t mask = umask(0);
@@ -128,23 +130,23 @@ TEST(CreateFileA, MakesANewFileThatTakesEveryByteWrittenFlushedAndClosed) {
   EXPECT_EQ(status.st_mode & 0022, 0u) << "nobody else may write the file";
 }
 
-TEST(CreateFileA, RefusesWhatTheStandInDoesNotProvide) {
+TEST(CreateFileW, RefusesWhatTheStandInDoesNotProvide) {
   TempDirectory dir;
-  const std::string path = dir.WindowsFile("x");
+  const std::wstring path = Wide(dir.WindowsFile("x"));
   // FILE_FLAG_WRITE_THROUGH, which nothing here honours.
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x80000000UL, nullptr),
+  EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x80000000UL, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  // DELETE, a right the stand-in cannot grant.
-  EXPECT_EQ(CreateFileA(path.c_str(), 0x00010000UL, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+  // DELETE alone opens an existing name, and makes none.
+  EXPECT_EQ(CreateFileW(path.c_str(), DELETE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, 6 /* no disposition */, 0, nullptr),
+  EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, 6 /* no disposition */, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   // Windows truncates only through a handle that may write.
-  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(FileExists(dir.File("x")));
 }
@@ -170,7 +172,7 @@ TEST(WriteFile, WantsTheCountWithoutOverlappedAndReportsAFullDisk) {
   EXPECT_TRUE(CloseHandle(file));
   EXPECT_EQ(ReadWholeFile(dir.File("count.txt")), "");
 
-  HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE full = CreateFileW(L"/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(full, INVALID_HANDLE_VALUE);
   DWORD written = 9;
   EXPECT_FALSE(WriteFile(full, "x", 1, &written, nullptr));
@@ -179,8 +181,8 @@ TEST(WriteFile, WantsTheCountWithoutOverlappedAndReportsAFullDisk) {
   EXPECT_TRUE(CloseHandle(full));
 }
 
-// What each disposition does with a missing and with an existing file, for
-// both widths: the handle, the last error, and the file after "new" was
+// What each disposition does with a missing and with an existing file: the
+// handle, the last error, and the file after "new" was
 // written through the handle (null: no file).
 struct DispositionRow {
   const char* name;
@@ -283,16 +285,14 @@ const DispositionRow kDispositions[] = {
 
 class DispositionRows : public ::testing::TestWithParam<DispositionRow> {};
 
-TEST_P(DispositionRows, OpenTheSameThroughBothWidths) {
+TEST_P(DispositionRows, OpenAsWindowsOpens) {
   const DispositionRow& row = GetParam();
-  for (const bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "CreateFileW" : "CreateFileA");
+  {
     TempDirectory dir;
     if (row.exists) WriteWholeFile(dir.File("f"), "old!!");
     const std::string path = dir.WindowsFile("f");
     HANDLE file =
-        wide ? CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr)
-             : CreateFileA(path.c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(Wide(path).c_str(), row.access, 0, nullptr, row.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(GetLastError(), row.error);
     ASSERT_EQ(file != INVALID_HANDLE_VALUE, row.opens);
     if (row.opens) {
@@ -364,7 +364,7 @@ TEST_F(FileHandlesTest, TheTypeIsADiskOnlyForARegularFile) {
   EXPECT_EQ(GetFileType(file), static_cast<DWORD>(FILE_TYPE_DISK));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_TRUE(CloseHandle(file));
-  HANDLE device = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE device = CreateFileW(L"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(device, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetFileType(device), static_cast<DWORD>(FILE_TYPE_CHAR));
   EXPECT_TRUE(CloseHandle(device));
@@ -480,6 +480,123 @@ TEST_P(FullPathRows, CompletesAndTidiesThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FullPathRows, ::testing::ValuesIn(kFullPaths), RowName());
+
+// ---- Names opened for their identity or their deletion ----------------------
+
+HANDLE OpenName(const std::string& path, DWORD access, DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT) {
+  return CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
+                     nullptr);
+}
+
+// The identity of whatever the name holds; volume 0 and index 0 when none.
+std::pair<DWORD, unsigned long long> IdentityAt(const std::string& path, DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT) {
+  HANDLE name = OpenName(path, FILE_READ_ATTRIBUTES, flags);
+  if (name == INVALID_HANDLE_VALUE) return {0, 0};
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool read = GetFileInformationByHandle(name, &information) != FALSE;
+  CloseHandle(name);
+  if (!read) return {0, 0};
+  return {information.dwVolumeSerialNumber,
+          (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+TEST_F(FileHandlesTest, AFileKeepsItsIdentityWhateverItIsCalled) {
+  WriteWholeFile(dir.File("one"), "1");
+  WriteWholeFile(dir.File("two"), "2");
+  ASSERT_EQ(symlink(dir.File("one").c_str(), dir.File("link").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+  const auto one = IdentityAt(dir.WindowsFile("one"));
+  struct stat status;
+  ASSERT_EQ(stat(dir.File("one").c_str(), &status), 0);
+  EXPECT_EQ(one.second, static_cast<unsigned long long>(status.st_ino));
+
+  EXPECT_NE(IdentityAt(dir.WindowsFile("two")), one);
+  EXPECT_NE(IdentityAt(dir.WindowsFile("link")), one) << "the link itself, not what it points to";
+  EXPECT_EQ(IdentityAt(dir.WindowsFile("link"), 0), one) << "followed without the reparse-point flag";
+  EXPECT_EQ(IdentityAt(dir.WindowsFile("folder")).second, 0u) << "a folder only with backup semantics";
+  EXPECT_NE(IdentityAt(dir.WindowsFile("folder"), FILE_FLAG_BACKUP_SEMANTICS).second, 0u);
+  ASSERT_TRUE(MoveFileW(Wide(dir.WindowsFile("one")).c_str(), Wide(dir.WindowsFile("renamed")).c_str()));
+  EXPECT_EQ(IdentityAt(dir.WindowsFile("renamed")), one);
+
+  BY_HANDLE_FILE_INFORMATION information;
+  EXPECT_FALSE(GetFileInformationByHandle(INVALID_HANDLE_VALUE, &information));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// SetFileInformationByHandle as the program reaches it: through kernel32.
+typedef BOOL(WINAPI* SetFileInformationByHandleFn)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+SetFileInformationByHandleFn SetInformation() {
+  return reinterpret_cast<SetFileInformationByHandleFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetFileInformationByHandle")));
+}
+
+TEST_F(FileHandlesTest, ADispositionDeletesTheFileWhenItsHandleCloses) {
+  WriteWholeFile(dir.File("doomed"), "x");
+  const auto setInformation = SetInformation();
+  ASSERT_NE(setInformation, nullptr);
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+
+  HANDLE looking = OpenName(dir.WindowsFile("doomed"), FILE_READ_ATTRIBUTES);
+  ASSERT_NE(looking, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(setInformation(looking, FileDispositionInfo, &disposition, sizeof disposition));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "only through a handle with DELETE";
+  EXPECT_TRUE(CloseHandle(looking));
+
+  HANDLE deleting = OpenName(dir.WindowsFile("doomed"), DELETE | FILE_READ_ATTRIBUTES);
+  ASSERT_NE(deleting, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(setInformation(deleting, FileDispositionInfo, &disposition, sizeof disposition));
+  EXPECT_TRUE(FileExists(dir.File("doomed"))) << "until the handle closes";
+  EXPECT_TRUE(CloseHandle(deleting));
+  EXPECT_FALSE(FileExists(dir.File("doomed")));
+}
+
+TEST_F(FileHandlesTest, ADispositionNeverDeletesAnotherFileAtTheName) {
+  WriteWholeFile(dir.File("name"), "first");
+  const auto setInformation = SetInformation();
+  ASSERT_NE(setInformation, nullptr);
+  HANDLE deleting = OpenName(dir.WindowsFile("name"), DELETE);
+  ASSERT_NE(deleting, INVALID_HANDLE_VALUE);
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  EXPECT_TRUE(setInformation(deleting, FileDispositionInfo, &disposition, sizeof disposition));
+  ASSERT_EQ(rename(dir.File("name").c_str(), dir.File("moved").c_str()), 0);
+  WriteWholeFile(dir.File("name"), "second");
+
+  EXPECT_FALSE(CloseHandle(deleting)) << "the name holds another file now";
+
+  EXPECT_EQ(ReadWholeFile(dir.File("name")), "second");
+  EXPECT_EQ(ReadWholeFile(dir.File("moved")), "first");
+}
+
+// ---- The long form ------------------------------------------------------------
+
+TEST_F(FileHandlesTest, TheLongFormTakesPathsPastMaxPath) {
+  std::string posix = dir.path();
+  for (int i = 0; i < 3; ++i) {
+    posix += "/" + std::string(120, static_cast<char>('a' + i));
+    ASSERT_EQ(mkdir(posix.c_str(), 0755), 0);
+  }
+  const std::wstring file = Wide(WindowsPathOf(posix)) + L"\\file";
+  ASSERT_GT(file.size(), static_cast<size_t>(MAX_PATH));
+
+  EXPECT_EQ(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  HANDLE created =
+      CreateFileW((L"\\\\?\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(Write(created, "deep"));
+  EXPECT_TRUE(CloseHandle(created));
+  EXPECT_EQ(ReadWholeFile(posix + "/file"), "deep");
+  EXPECT_TRUE(MoveFileW((L"\\\\?\\" + file).c_str(), (L"\\\\?\\" + file + L"2").c_str()));
+  EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + file + L"2").c_str()));
+  EXPECT_FALSE(FileExists(posix + "/file2"));
+
+  // Only a drive's path: a share's is nowhere here, nor is another drive.
+  EXPECT_EQ(GetFileAttributesW(L"\\\\?\\UNC\\server\\share\\x"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(GetFileAttributesW(L"\\\\?\\C:\\Windows"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
 
 }  // namespace
 }  // namespace tv::test

@@ -42,8 +42,10 @@ void Plant(const TempDirectory& dir, Holder holder, const std::string& name) {
   }
 }
 
+std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
 HANDLE CreateNew(const std::string& path) {
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+  return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
@@ -57,7 +59,7 @@ TEST_P(ExistingNameTest, IsNeitherFollowedByACreateNorReplacedByAMove) {
 
   EXPECT_EQ(CreateNew(dir.WindowsFile("taken")), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-  EXPECT_FALSE(MoveFileA(dir.WindowsFile("source").c_str(), dir.WindowsFile("taken").c_str()));
+  EXPECT_FALSE(MoveFileW(Wide(dir.WindowsFile("source")).c_str(), Wide(dir.WindowsFile("taken")).c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 
   EXPECT_EQ(FolderContents(dir.path()), before);
@@ -71,7 +73,7 @@ TEST_P(ExistingNameTest, IsMovedItselfAndNeverWhatItPointsTo) {
   expected["moved"] = expected["taken"];
   expected.erase("taken");
 
-  EXPECT_TRUE(MoveFileA(dir.WindowsFile("taken").c_str(), dir.WindowsFile("moved").c_str()));
+  EXPECT_TRUE(MoveFileW(Wide(dir.WindowsFile("taken")).c_str(), Wide(dir.WindowsFile("moved")).c_str()));
 
   EXPECT_EQ(FolderContents(dir.path()), expected);
 }
@@ -95,39 +97,55 @@ TEST_P(RefusedPathTest, FailsEveryFileOperation) {
   const PathCase& c = GetParam();
   EXPECT_EQ(CreateNew(c.path), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), c.error);
-  EXPECT_FALSE(MoveFileA(c.path.c_str(), "Z:\\tmp\\x"));
+  EXPECT_FALSE(MoveFileW(Wide(c.path).c_str(), L"Z:\\tmp\\x"));
   EXPECT_EQ(GetLastError(), c.error);
-  EXPECT_FALSE(MoveFileA("Z:\\tmp\\x", c.path.c_str()));
-  EXPECT_FALSE(DeleteFileA(c.path.c_str()));
+  EXPECT_FALSE(MoveFileW(L"Z:\\tmp\\x", Wide(c.path).c_str()));
+  EXPECT_FALSE(DeleteFileW(Wide(c.path).c_str()));
   EXPECT_EQ(GetLastError(), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedPathTest,
                          ::testing::Values(PathCase{"OtherDrive", "C:\\tmp\\file", ERROR_PATH_NOT_FOUND},
-                                           // The 8-bit functions take at most 259 characters.
+                                           // Without the long form, at most 259 characters.
                                            PathCase{"OfMaxPathCharacters", "Z:\\tmp\\" + std::string(MAX_PATH - 7, 'x'),
                                                     ERROR_FILENAME_EXCED_RANGE}),
                          RowName());
 
-TEST(DeleteFileA, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
+TEST(DeleteFileW, RemovesALinkAndNotWhatItPointsToButNoDirectory) {
   TempDirectory dir;
   Plant(dir, Holder::LiveLink, "link");
   Plant(dir, Holder::Directory, "folder");
 
-  EXPECT_TRUE(DeleteFileA(dir.WindowsFile("link").c_str()));
-  EXPECT_FALSE(DeleteFileA(dir.WindowsFile("folder").c_str()));
+  EXPECT_TRUE(DeleteFileW(Wide(dir.WindowsFile("link")).c_str()));
+  EXPECT_FALSE(DeleteFileW(Wide(dir.WindowsFile("folder")).c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_FALSE(DeleteFileA(dir.WindowsFile("link").c_str()));
+  EXPECT_FALSE(DeleteFileW(Wide(dir.WindowsFile("link")).c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
   EXPECT_EQ(FolderContents(dir.path()),
             (std::map<std::string, std::string>{{"folder", "dir"}, {"victim", "file:" + kVictim}}));
 }
 
-TEST(MoveFileA, ReportsAMissingSourceAsNotFound) {
+TEST(MoveFileW, ReportsAMissingSourceAsNotFound) {
   TempDirectory dir;
-  EXPECT_FALSE(MoveFileA(dir.WindowsFile("absent").c_str(), dir.WindowsFile("other").c_str()));
+  EXPECT_FALSE(MoveFileW(Wide(dir.WindowsFile("absent")).c_str(), Wide(dir.WindowsFile("other")).c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(GetModuleFileNameW, GivesTheExecutableInTheWindowsShapeOrCutsItShort) {
+  char target[4096];
+  const ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
+  ASSERT_GT(length, 0);
+  const std::wstring want = Wide(WindowsPathOf(std::string(target, static_cast<size_t>(length))));
+  wchar_t path[4096];
+
+  EXPECT_EQ(GetModuleFileNameW(nullptr, path, 4096), want.size());
+  EXPECT_EQ(std::wstring(path), want);
+
+  const DWORD shortSize = static_cast<DWORD>(want.size());
+  EXPECT_EQ(GetModuleFileNameW(nullptr, path, shortSize), shortSize) << "the buffer's size: cut short";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::wstring(path), want.substr(0, want.size() - 1));
 }
 
 }  // namespace

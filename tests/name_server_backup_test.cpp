@@ -1,21 +1,26 @@
 // The backup file, byte for byte and read back as an importer would, and the
 // rewrite of rogue values in the registry, against the in-memory registry and
-// the file doubles over a test directory.
+// the file doubles over a test directory: which values get a row, which are
+// rewritten and read back, and a set of interfaces that changes meanwhile.
 #include "repair/name_server_backup.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fakes/fake_code_page.h"
 #include "fakes/fake_files.h"
 #include "fakes/fake_registry.h"
+#include "platform/linux/text_codec.h"
 #include "support/backup_readback.h"
 #include "support/backup_text.h"
 #include "support/registry_import.h"
@@ -29,7 +34,7 @@ using tv::test::PrintTo;
 
 using ::testing::IsEmpty;
 
-const std::string kReplacement = Sz("8.8.8.8,8.8.4.4");
+const std::wstring kReplacement = Sz("8.8.8.8,8.8.4.4");
 const char kRogue[] = "85.255.112.5";
 const std::string kEarlier = "an earlier repair's record\r\n";
 const std::string kOlder = "an older repair's record\r\n";
@@ -58,7 +63,7 @@ FakeInterface WithType(FakeInterface item, DWORD type) {
   return item;
 }
 
-FakeInterface WithDhcp(FakeInterface item, std::string dhcp, DWORD type = REG_SZ, LONG queryResult = ERROR_SUCCESS) {
+FakeInterface WithDhcp(FakeInterface item, std::wstring dhcp, DWORD type = REG_SZ, LONG queryResult = ERROR_SUCCESS) {
   item.dhcpNameServer = std::move(dhcp);
   item.dhcpNameServerType = type;
   item.dhcpQueryResult = queryResult;
@@ -72,6 +77,8 @@ class BackupTest : public ::testing::Test {
     registry.interfaces = interfaces;
     before = interfaces;
     result = BackupAndFixNameServers(path.c_str(), fix, &outcome);
+    recorded.clear();
+    for (const std::wstring& name : outcome.recordedInterfaces) recorded.push_back(BytesFromWide(name));
     file = FileExists(dir.File("dnsbckup.bak")) ? std::optional(ReadWholeFile(dir.File("dnsbckup.bak"))) : std::nullopt;
   }
   // Keys and handles given back, the registry's contract kept.
@@ -82,11 +89,12 @@ class BackupTest : public ::testing::Test {
   }
 
   TempDirectory dir;
-  std::string path = dir.WindowsPath() + "\\dnsbckup.bak";
+  std::wstring path = L"\\\\?\\" + WideFromBytes(dir.WindowsFile("dnsbckup.bak"));
   FakeRegistry registry;
   FakeFiles files;
   std::vector<FakeInterface> before;
   NameServerBackup outcome;
+  std::vector<std::string> recorded;  // the interfaces the backup records, UTF-8
   int result = -1;
   std::optional<std::string> file;
 };
@@ -261,8 +269,8 @@ struct RewriteCase {
   int fix;
   std::vector<FakeInterface> interfaces;
   int result;
-  std::vector<std::optional<std::string>> after;  // NameServer of each interface afterwards
-  size_t rows;                                    // values the backup records
+  std::vector<std::optional<std::wstring>> after;  // NameServer of each interface afterwards
+  size_t rows;                                     // values the backup records
 };
 
 class RewriteTest : public BackupTest, public ::testing::WithParamInterface<RewriteCase> {};
@@ -272,7 +280,7 @@ TEST_P(RewriteTest, RewritesExactlyWhatItsRowsRestore) {
   Run(c.interfaces, c.fix);
 
   EXPECT_EQ(result, c.result);
-  std::vector<std::optional<std::string>> after;
+  std::vector<std::optional<std::wstring>> after;
   for (const FakeInterface& item : registry.interfaces) after.push_back(item.nameServer);
   EXPECT_EQ(after, c.after);
   int rewritten = 0;
@@ -283,17 +291,17 @@ TEST_P(RewriteTest, RewritesExactlyWhatItsRowsRestore) {
     EXPECT_TRUE(written.insert(write.interfaceName).second) << "one write per interface";
     EXPECT_EQ(write.valueName, "NameServer");
     EXPECT_EQ(write.type, REG_SZ);
-    EXPECT_EQ(write.data, kReplacement) << "the text and its NUL, 16 bytes";
+    EXPECT_EQ(write.data, kReplacement) << "the text and its NUL, 16 units";
   }
   ASSERT_TRUE(file);
   size_t rows = 0;
   EXPECT_TRUE(RestoresExactly(*file, registry.interfaces, before, &rows));
   EXPECT_EQ(rows, c.rows);
+  EXPECT_EQ(recorded.size(), c.rows) << "the interfaces recorded are those with a row";
   ExpectBalanced();
 }
 
-const std::optional<std::string> kReplaced = kReplacement;
-std::optional<std::string> Same(const std::string& data) { return data; }
+const std::optional<std::wstring> kReplaced = kReplacement;
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RewriteTest,
@@ -378,12 +386,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .result = 1,
                     .after = {Sz("abc")},
                     .rows = 1},
-        RewriteCase{.name = "AbsentValueIsRecordedAsADeletion",
+        // An absent value needs a row only where a repair may create it.
+        RewriteCase{.name = "AbsentValueHasNoRow",
                     .fix = 1,
                     .interfaces = {{"{a}", std::nullopt}},
                     .result = 1,
                     .after = {std::nullopt},
-                    .rows = 1},
+                    .rows = 0},
+        RewriteCase{.name = "AbsentValueHasNoRowInBackupOnlyMode",
+                    .fix = 0,
+                    .interfaces = {{"{a}", std::nullopt}, WithDhcp({"{b}", std::nullopt}, Sz("10.0.0.1"))},
+                    .result = 1,
+                    .after = {std::nullopt, std::nullopt},
+                    .rows = 0},
         // Read whole, whatever the length.
         RewriteCase{.name = "RogueLastInAValueOver260Bytes",
                     .fix = 1,
@@ -399,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .rows = 1},
         RewriteCase{.name = "RogueAfter260BytesWithoutANul",
                     .fix = 1,
-                    .interfaces = {{"{a}", std::string(260, ' ') + kRogue}},
+                    .interfaces = {{"{a}", Units(std::string(260, ' ') + kRogue)}},
                     .result = 0,
-                    .after = {std::string(260, ' ') + kRogue},
+                    .after = {Units(std::string(260, ' ') + kRogue)},
                     .rows = 0},
         // Every byte escaped: the row is twice the value and more.
         RewriteCase{.name = "ValueOfQuotesOnly",
@@ -486,9 +501,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .rows = 0},
         RewriteCase{.name = "RogueWithoutItsNul",
                     .fix = 1,
-                    .interfaces = {{"{a}", kRogue}},
+                    .interfaces = {{"{a}", Units(kRogue)}},
                     .result = 0,
-                    .after = {Same(kRogue)},
+                    .after = {Units(kRogue)},
                     .rows = 0},
         RewriteCase{.name = "RogueAfterAnEmbeddedNul",
                     .fix = 1,
@@ -538,7 +553,13 @@ INSTANTIATE_TEST_SUITE_P(
                     .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue), REG_SZ, ERROR_ACCESS_DENIED)},
                     .result = 0,
                     .after = {std::nullopt},
-                    .rows = 1},
+                    .rows = 0},
+        RewriteCase{.name = "DhcpValueUnreadableInBackupOnlyMode",
+                    .fix = 0,
+                    .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue), REG_SZ, ERROR_ACCESS_DENIED)},
+                    .result = 0,
+                    .after = {std::nullopt},
+                    .rows = 0},
         // A value that cannot be read is left, and the run fails; the others
         // are still repaired, since their rows are complete.
         RewriteCase{.name = "ValueUnreadable",
@@ -566,8 +587,228 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"{b}", Sz(kRogue)}},
                     .result = 0,
                     .after = {Sz(kRogue), kReplaced},
-                    .rows = 2}),
+                    .rows = 2},
+        // Every write is read back: one that reports success and did not
+        // take leaves the rogue resolver, and the run fails.
+        RewriteCase{.name = "AWriteThatDoesNotTakeFailsTheRun",
+                    .fix = 1,
+                    .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setIgnored = true}, {"{b}", Sz(kRogue)}},
+                    .result = 0,
+                    .after = {Sz(kRogue), kReplaced},
+                    .rows = 2},
+        // Values read in 16 bits: a character this build's code page (UTF-8)
+        // cannot spell, a lone surrogate, gives no row; an ordinary one does.
+        RewriteCase{.name = "RogueBesideALoneSurrogate",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(L"85.255.112.10,\xD800")}, {"{b}", Sz(kRogue)}},
+                    .result = 0,
+                    .after = {Sz(L"85.255.112.10,\xD800"), kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "RogueBesideCharactersTheCodePageHas",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz("85.255.112.10,\u0101\u4E00")}},
+                    .result = 1,
+                    .after = {kReplaced},
+                    .rows = 1},
+        RewriteCase{.name = "TextThatIsNoAddressBesideALoneSurrogate",
+                    .fix = 1,
+                    .interfaces = {{"{a}", Sz(L"10.0.0.1,\xDFFF")}, {"{b}", Sz(kRogue)}},
+                    .result = 1,
+                    .after = {Sz(L"10.0.0.1,\xDFFF"), kReplaced},
+                    .rows = 1}),
     RowName());
+
+// ---- Text the system's code page cannot spell exactly ------------------------
+
+// Under a code page of one byte per character, which writes a character it
+// lacks as a near one or as "?".
+struct CodePageCase {
+  const char* name;
+  int fix;
+  std::vector<FakeInterface> interfaces;
+  int result;
+  std::vector<std::optional<std::wstring>> after;
+  std::string rows;  // the file after its header
+};
+
+class CodePageTest : public BackupTest, public ::testing::WithParamInterface<CodePageCase> {};
+
+TEST_P(CodePageTest, GivesARowOnlyToTextThatReadsBackExactly) {
+  const CodePageCase& c = GetParam();
+  FakeCodePage codePage;
+
+  Run(c.interfaces, c.fix);
+
+  EXPECT_EQ(result, c.result);
+  std::vector<std::optional<std::wstring>> after;
+  for (const FakeInterface& item : registry.interfaces) after.push_back(item.nameServer);
+  EXPECT_EQ(after, c.after);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(*file, kBackupHeader + c.rows);
+  EXPECT_TRUE(RestoresExactly(*file, registry.interfaces, before));
+  ExpectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CodePageTest,
+                         ::testing::Values(
+                             // Read as 8-bit text, this was recorded as "85.255.112.10,a?" and
+                             // replaced: the backup gave back another value.
+                             CodePageCase{
+                                 .name = "RogueBesideCharactersTheCodePageLacks",
+                                 .fix = 1,
+                                 .interfaces = {{"{a}", Sz("85.255.112.10,\u0101\u4E00")}, {"{b}", Sz(kRogue)}},
+                                 .result = 0,
+                                 .after = {Sz("85.255.112.10,\u0101\u4E00"), kReplaced},
+                                 .rows = BackupRows("{b}", kRogue)},
+                             CodePageCase{.name = "ValueTheCodePageLacksInBackupOnlyMode",
+                                          .fix = 0,
+                                          .interfaces = {{"{a}", Sz("10.0.0.1 \u0151")}, {"{b}", Sz(kRogue)}},
+                                          .result = 0,
+                                          .after = {Sz("10.0.0.1 \u0151"), Sz(kRogue)},
+                                          .rows = BackupRows("{b}", kRogue)},
+                             // What it has is written in its bytes, as before.
+                             CodePageCase{.name = "RogueBesideCharactersTheCodePageHas",
+                                          .fix = 1,
+                                          .interfaces = {{"{a}", Sz("85.255.112.10,caf\u00E9")}},
+                                          .result = 1,
+                                          .after = {kReplaced},
+                                          .rows = BackupRows("{a}", "85.255.112.10,caf\xE9")},
+                             CodePageCase{.name = "RogueUnderAKeyNameTheCodePageLacks",
+                                          .fix = 1,
+                                          .interfaces = {{"{\u0101}", Sz(kRogue)}, {"{b}", Sz("10.0.0.1")}},
+                                          .result = 0,
+                                          .after = {Sz(kRogue), Sz("10.0.0.1")},
+                                          .rows = BackupRows("{b}", "10.0.0.1")}),
+                         RowName());
+
+// ---- A set of interfaces that changes while the run goes on ------------------
+
+// Three rogue interfaces; the fault removes or adds one at some moment. The
+// run changes nothing after the moment it sees the change, and fails.
+struct SetChangeCase {
+  const char* name;
+  std::function<void(FakeRegistry&)> arrange;
+  std::vector<std::optional<std::wstring>> after;  // NameServer of a, b, c afterwards
+  bool backupKept;                                 // else the folder is as it was
+};
+
+class SetChangeTest : public BackupTest, public ::testing::WithParamInterface<SetChangeCase> {};
+
+TEST_P(SetChangeTest, ChangesNothingFurtherAndFails) {
+  const SetChangeCase& c = GetParam();
+  WriteWholeFile(dir.File("dnsbckup.bak"), kEarlier);
+  const auto folderBefore = FolderContents(dir.path());
+  c.arrange(registry);
+
+  Run({{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}, {"{c}", Sz(kRogue)}}, 1);
+
+  EXPECT_EQ(result, 0);
+  std::vector<std::optional<std::wstring>> after;
+  for (const FakeInterface& item : registry.interfaces) {
+    if (item.name == "{a}" || item.name == "{b}" || item.name == "{c}") after.push_back(item.nameServer);
+  }
+  EXPECT_EQ(after, c.after);
+  if (c.backupKept) {
+    EXPECT_NE(FolderContents(dir.path()), folderBefore);
+    EXPECT_TRUE(RestoresExactly(*file, {{"{a}", kReplacement}, {"{b}", Sz(kRogue)}, {"{c}", Sz(kRogue)}},
+                                {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}, {"{c}", Sz(kRogue)}}));
+  } else {
+    EXPECT_EQ(FolderContents(dir.path()), folderBefore);
+    EXPECT_THAT(registry.writes, IsEmpty());
+  }
+  ExpectBalanced();
+}
+
+// At the first call of the hook only.
+template <typename... Args>
+std::function<void(Args...)> Once(std::type_identity_t<std::function<void(Args...)>> action) {
+  auto done = std::make_shared<bool>(false);
+  return [action, done](Args... args) {
+    if (*done) return;
+    *done = true;
+    action(args...);
+  };
+}
+
+void RemoveInterface(FakeRegistry& r, const std::string& name) {
+  for (auto it = r.interfaces.begin(); it != r.interfaces.end(); ++it) {
+    if (it->name == name) {
+      r.interfaces.erase(it);
+      return;
+    }
+  }
+}
+
+const std::optional<std::wstring> kRogueValue = Sz(kRogue);
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SetChangeTest,
+    ::testing::Values(
+        // Listed by index: a key removed meanwhile shifts the later ones, and
+        // the next one would never be seen.
+        SetChangeCase{"RemovedWhileListed",
+                      [](FakeRegistry& r) {
+                        r.beforeEnum = [&r](DWORD index) {
+                          if (index == 1 && r.interfaces.size() == 3) RemoveInterface(r, "{a}");
+                        };
+                      },
+                      {kRogueValue, kRogueValue},
+                      false},
+        SetChangeCase{"AddedWhileListed",
+                      [](FakeRegistry& r) {
+                        r.beforeEnum = Once<DWORD>([&r](DWORD) { r.interfaces.push_back({"{d}", Sz(kRogue)}); });
+                      },
+                      {kRogueValue, kRogueValue, kRogueValue},
+                      false},
+        SetChangeCase{"RemovedDuringTheWalk",
+                      [](FakeRegistry& r) {
+                        r.beforeQuery = Once<FakeInterface&, const std::string&, bool>(
+                            [&r](FakeInterface&, const std::string&, bool) { RemoveInterface(r, "{c}"); });
+                      },
+                      {kRogueValue, kRogueValue},
+                      false},
+        SetChangeCase{"AddedDuringTheWalk",
+                      [](FakeRegistry& r) {
+                        r.beforeQuery = Once<FakeInterface&, const std::string&, bool>(
+                            [&r](FakeInterface&, const std::string&, bool) {
+                              r.interfaces.push_back({"{d}", Sz(kRogue)});
+                            });
+                      },
+                      {kRogueValue, kRogueValue, kRogueValue},
+                      false},
+        SetChangeCase{"RemovedDuringTheRewrite",
+                      [](FakeRegistry& r) {
+                        r.beforeSet = Once<const FakeRegistryWrite&>(
+                            [&r](const FakeRegistryWrite&) { RemoveInterface(r, "{c}"); });
+                      },
+                      {kReplaced, kRogueValue},
+                      true},
+        SetChangeCase{"AddedDuringTheRewrite",
+                      [](FakeRegistry& r) {
+                        r.beforeSet = Once<const FakeRegistryWrite&>([&r](const FakeRegistryWrite&) {
+                          r.interfaces.push_back({"{d}", Sz(kRogue)});
+                        });
+                      },
+                      {kReplaced, kRogueValue, kRogueValue},
+                      true},
+        SetChangeCase{"TheSetCannotBeAskedFor",
+                      [](FakeRegistry& r) { r.infoResult = ERROR_ACCESS_DENIED; },
+                      {kRogueValue, kRogueValue, kRogueValue},
+                      false}),
+    RowName());
+
+TEST_F(BackupTest, AKeyAddedAtTheLastWriteFailsTheRunThoughEveryWriteWasMade) {
+  registry.beforeSet = [&](const FakeRegistryWrite& write) {
+    if (write.interfaceName == "{b}") registry.interfaces.push_back({"{d}", Sz(kRogue)});
+  };
+
+  Run({{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}}, 1);
+
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(outcome.changedValues, 2);
+  EXPECT_EQ(registry.interfaces[2].nameServer, Sz(kRogue));
+  ExpectBalanced();
+}
 
 // ---- The order of things ----------------------------------------------------
 
@@ -635,8 +876,8 @@ TEST_F(BackupTest, AnEarlierBackupMovesToTheFirstFreeNumber) {
             (std::map<std::string, std::string>{{"dnsbckup.bak", "file:" + kBackupHeader + BackupRows("{a}", kRogue)},
                                                 {"dnsbckup.1.bak", "file:" + kOlder},
                                                 {"dnsbckup.2.bak", "file:" + kEarlier}}));
-  EXPECT_STREQ(outcome.folder.path, path.c_str());
-  EXPECT_EQ(std::string(outcome.folder.movedTo), dir.WindowsPath() + "\\dnsbckup.2.bak");
+  EXPECT_EQ(outcome.folder.path, path);
+  EXPECT_EQ(outcome.folder.movedTo, L"\\\\?\\" + WideFromBytes(dir.WindowsFile("dnsbckup.2.bak")));
   EXPECT_EQ(outcome.folder.created, 1);
 }
 

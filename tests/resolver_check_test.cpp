@@ -30,8 +30,8 @@ using tv::test::PrintTo;
 
 const char kRogue[] = "85.255.112.36";
 
-FakeInterface Adapter(const char* name, std::optional<std::string> nameServer,
-                      std::optional<std::string> dhcp = std::nullopt) {
+FakeInterface Adapter(const char* name, std::optional<std::wstring> nameServer,
+                      std::optional<std::wstring> dhcp = std::nullopt) {
   return FakeInterface{.name = name, .nameServer = std::move(nameServer), .dhcpNameServer = std::move(dhcp)};
 }
 

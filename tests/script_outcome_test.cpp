@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32.h"
 #include "support/row_name.h"
 
 namespace tv {
@@ -48,6 +49,11 @@ const OutcomeRow kRows[] = {
     {"Unreadable_Succeeded_Reboot", kUnreadable, kSucceeded, true, "reboot", 3010},
     {"Unreadable_Failed", kUnreadable, kFailed, false, "failed", 1},
     {"Unreadable_Failed_Reboot", kUnreadable, kFailed, true, "failed", 1},
+    // Another repair ran: nothing done, and distribution systems try again.
+    {"Affected_Busy", kAffected, kBusy, false, "busy", 1618},
+    {"Affected_Busy_Reboot", kAffected, kBusy, true, "busy", 1618},
+    {"Clean_Busy", kClean, kBusy, false, "busy", 1618},
+    {"Unreadable_Busy", kUnreadable, kBusy, false, "busy", 1618},
 };
 
 class OutcomeRows : public ::testing::TestWithParam<OutcomeRow> {};
@@ -59,6 +65,11 @@ TEST_P(OutcomeRows, GiveTheOutcomeAndTheStateAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OutcomeRows, ::testing::ValuesIn(kRows), tv::test::RowName());
+
+TEST(ExitCodes, AreWindowsOwnWhereWindowsHasOne) {
+  EXPECT_EQ(kExitRebootRequired, 3010) << "ERROR_SUCCESS_REBOOT_REQUIRED";
+  EXPECT_EQ(kExitBusy, ERROR_INSTALL_ALREADY_RUNNING);
+}
 
 TEST(VerdictName, IsTheLogLinesWord) {
   EXPECT_STREQ(VerdictName(kClean), "clean");

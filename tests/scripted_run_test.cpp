@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "fakes/fake_registry.h"
+#include "fakes/fake_code_page.h"
+#include "platform/linux/text_codec.h"
 #include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"
@@ -68,6 +70,8 @@ struct RunRow {
   int repairs;
   std::string line;
   const char* summary;
+  int busy = 0;        // the repair found another one running
+  int backupKept = 0;  // the repair left its backup, whose name another run took over
 };
 
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
@@ -169,6 +173,31 @@ const RunRow kRows[] = {
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup),
      .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
                 "Z:\\srv\\backups\\dnsbckup.bak"},
+    // Another repair runs on the PC: nothing done, and a code distribution
+    // systems retry.
+    {.name = "RepairBusy",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 0,
+     .backup = "",
+     .exitCode = 1618,
+     .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "busy", 1618, ""),
+     .summary = "busy: another repair is running on this PC; 85.255.112.36 is still a rogue resolver",
+     .busy = 1},
+    {.name = "RepairFailedWithItsBackupKept",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 0,
+     .backup = "",
+     .exitCode = 1,
+     .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
+     .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; its backup was kept, as "
+                "another run had taken over its name",
+     .backupKept = 1},
 };
 
 class RunRows : public ScriptedRunTest, public ::testing::WithParamInterface<RunRow> {};
@@ -183,12 +212,14 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   g_repair.result = row.repairResult;
   g_repair.rebootRequired = row.reboot;
   g_repair.backupPath = row.backup;
+  g_repair.busy = row.busy;
+  g_repair.backupKept = row.backupKept;
 
   const ScriptRunResult result = RunScript(Request(row.action));
   EXPECT_EQ(result.exitCode, row.exitCode);
   EXPECT_EQ(g_repair.calls, row.repairs);
   if (row.repairs > 0) {
-    EXPECT_EQ(g_repair.folder, "(none)") << "without /backup, beside the executable";
+    EXPECT_EQ(g_repair.location, "(none)") << "without /backup, beside the executable";
   }
   EXPECT_EQ(ReadWholeFile(log), row.line);
   EXPECT_EQ(result.summary, row.summary);
@@ -209,8 +240,8 @@ struct AdapterRow {
   const char* summary;
 };
 
-FakeInterface Adapter(const char* name, std::optional<std::string> nameServer,
-                      std::optional<std::string> dhcp = std::nullopt) {
+FakeInterface Adapter(const char* name, std::optional<std::wstring> nameServer,
+                      std::optional<std::wstring> dhcp = std::nullopt) {
   return FakeInterface{.name = name, .nameServer = std::move(nameServer), .dhcpNameServer = std::move(dhcp)};
 }
 
@@ -506,7 +537,7 @@ TEST_F(ScriptedRunTest, TheBackupFolderGoesToTheRepairInFullBeforeTheLogOpens) {
   g_repair.backupPath = backups.WindowsPath() + "\\dnsbckup.bak";
   EXPECT_EQ(RunScript(request).exitCode, 0);
   ASSERT_EQ(chdir(here), 0);
-  EXPECT_EQ(g_repair.folder, backups.WindowsPath());
+  EXPECT_EQ(g_repair.location, backups.WindowsPath() + "\\dnsbckup.bak");
   const auto attributes = ScriptedSystem::Positions("GetFileAttributesW");
   const auto open = ScriptedSystem::Positions("CreateFileW");
   ASSERT_EQ(attributes.size(), 1u);
@@ -516,13 +547,16 @@ TEST_F(ScriptedRunTest, TheBackupFolderGoesToTheRepairInFullBeforeTheLogOpens) {
 
 struct FolderRow {
   const char* name;
-  const char* folder;  // inside the test's directory; "@file" names a plain file there
-  std::string error;   // after "the backup folder "
+  std::string folder;  // inside the test's directory; "@file" names a plain file there
+  std::string error;   // after "the backup folder " and the folder
+  std::vector<std::string> calls;
 };
 
 const FolderRow kFolderRows[] = {
-    {"Missing", "missing", " is not an existing folder"},
-    {"AFile", "@file", " is not an existing folder"},
+    {"Missing", "missing", " is not an existing folder", {"GetFileAttributesW"}},
+    {"AFile", "@file", " is not an existing folder", {"GetFileAttributesW"}},
+    // No backup's path in it would fit the longest path the system takes.
+    {"TooLongForTheBackupsName", std::string(32740, 'f'), " has too long a path for the backup's name", {}},
 };
 
 class UnusableFolders : public ScriptedRunTest, public ::testing::WithParamInterface<FolderRow> {};
@@ -530,56 +564,36 @@ class UnusableFolders : public ScriptedRunTest, public ::testing::WithParamInter
 TEST_P(UnusableFolders, EndTheRunBeforeTheLogIsOpened) {
   resolvers.Write(kRogue);
   WriteWholeFile(dir.File("plain"), "x");
-  const std::string folder =
-      std::string(GetParam().folder) == "@file" ? dir.File("plain") : dir.File(GetParam().folder);
+  const std::string folder = GetParam().folder == "@file" ? dir.File("plain") : dir.File(GetParam().folder);
   ScriptRequest request = Request(ScriptAction::kRepair);
   request.hasBackup = true;
   request.backupFolder = Wide(folder);
   const ScriptRunResult result = RunScript(request);
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.error, "the backup folder " + folder + GetParam().error);
-  EXPECT_EQ(g_scripted.calls, std::vector<std::string>{"GetFileAttributesW"}) << "no log, no check";
+  EXPECT_EQ(g_scripted.calls, GetParam().calls) << "no log, no check";
   EXPECT_FALSE(FileExists(log));
   EXPECT_EQ(g_repair.calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolders, ::testing::ValuesIn(kFolderRows), RowName());
 
-// A code page of one byte per character, which writes a character it lacks
-// as the nearest it has: "é" stays, "ő" becomes "o".
-int WINAPI ApproximatingToAnsi(UINT codePage, DWORD flags, LPCWCH wide, int wideCount, LPSTR bytes, int byteCount,
-                               LPCCH defaultChar, LPBOOL usedDefault) {
-  if (codePage != CP_ACP) {
-    return kDefaultSystemCalls.WideCharToMultiByte(codePage, flags, wide, wideCount, bytes, byteCount, defaultChar,
-                                                   usedDefault);
-  }
-  std::wstring near(wide, static_cast<size_t>(wideCount));
-  for (wchar_t& c : near) {
-    if (c == L'\u0151') c = L'o';
-  }
-  return kDefaultSystemCalls.WideCharToMultiByte(CP_UTF8, flags, near.data(), wideCount, bytes, byteCount, defaultChar,
-                                                 usedDefault);
-}
-
-TEST_F(ScriptedRunTest, AFolderTheCodePageCannotNameExactlyIsRefused) {
+// The backup is written through 16-bit paths: any name the file system
+// takes will do, under any code page; the location names it exactly.
+TEST_F(ScriptedRunTest, AnyFolderNameWillDoWhateverTheCodePage) {
   resolvers.Write(kRogue);
-  ScopedSystemCall toAnsi(g_systemCalls.WideCharToMultiByte, &ApproximatingToAnsi);
+  FakeCodePage codePage;
   TempDirectory parent;
-  ASSERT_EQ(mkdir(parent.File("ment\xC5\x91s").c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(parent.File("caf\xC3\xA9").c_str(), 0700), 0);
   ScriptRequest request = Request(ScriptAction::kRepair);
   request.hasBackup = true;
+  for (const char* name : {"ment\xC5\x91s", "\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8", "caf\xC3\xA9"}) {
+    ASSERT_EQ(mkdir(parent.File(name).c_str(), 0700), 0);
+    request.backupFolder = WideFromBytes(parent.path()) + L"/" + WideFromBytes(name);
 
-  request.backupFolder = Wide(parent.path()) + L"/ment\u0151s";
-  const ScriptRunResult refused = RunScript(request);
-  EXPECT_EQ(refused.exitCode, 3);
-  EXPECT_EQ(refused.error,
-            "the backup folder " + parent.path() + "/ment\xC5\x91s cannot be named in the system's code page");
-  EXPECT_EQ(g_repair.calls, 0);
+    EXPECT_EQ(RunScript(request).exitCode, 0) << name;
 
-  request.backupFolder = Wide(parent.path()) + L"/caf\u00E9";
-  EXPECT_EQ(RunScript(request).exitCode, 0);
-  EXPECT_EQ(g_repair.folder, parent.WindowsPath() + "\\caf\xC3\xA9");
+    EXPECT_EQ(g_repair.location, parent.WindowsPath() + "\\" + name + "\\dnsbckup.bak");
+  }
 }
 
 }  // namespace

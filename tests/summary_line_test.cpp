@@ -21,6 +21,7 @@ struct SummaryRow {
   ScriptOutcome outcome;
   const char* backup;
   const char* line;
+  bool backupKept = false;
 };
 
 const SummaryRow kRows[] = {
@@ -104,6 +105,23 @@ const SummaryRow kRows[] = {
      .outcome = {"failed", 1},
      .backup = "",
      .line = "failed: the repair did not succeed; 85.255.112.36, 64.28.176.1 are still rogue resolvers"},
+    // A run that changed nothing, whose name another run's record took over.
+    {.name = "FailedWithTheBackupKept",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"failed", 1},
+     .backup = "",
+     .line = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; its backup was kept, as "
+             "another run had taken over its name",
+     .backupKept = true},
+    {.name = "Busy",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36", "8.8.8.8"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"busy", 1618},
+     .backup = "",
+     .line = "busy: another repair is running on this PC; 85.255.112.36 is still a rogue resolver"},
     {.name = "OneLineWhateverTheNames",
      .verdict = Verdict::kAffected,
      .resolvers = {"85.255.112.36"},
@@ -123,6 +141,7 @@ TEST_P(SummaryRows, SayTheStateFirst) {
   record.rogue = GetParam().rogue;
   record.outcome = GetParam().outcome;
   record.backup = GetParam().backup;
+  record.backupKept = GetParam().backupKept;
   EXPECT_EQ(FormatSummaryLine(record), GetParam().line);
 }
 

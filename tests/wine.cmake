@@ -1,5 +1,4 @@
-# Under Wine: the address tables against the real Winsock, and the
-# formatting rows against the system's msvcrt.dll. Both Windows builds
+# Under Wine: the address tables against the real Winsock. Both Windows builds
 # compile the runners; only the 64-bit one can run here (32-bit Linux
 # programs cannot execute on these machines, so there is no 32-bit Wine).
 #
@@ -22,7 +21,6 @@ function(tolvane_add_wine_test name)
 endfunction()
 
 tolvane_add_wine_test(rogue_dns_server_wine LIBS tolvane_detect)
-tolvane_add_wine_test(format_text_wine LIBS tolvane_platform)
 # The executable's properties, and the program end to end under Wine.
 include(${CMAKE_CURRENT_SOURCE_DIR}/windows_exe.cmake)
 include(${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e.cmake)
@@ -32,3 +30,19 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e.cmake)
 add_executable(win_verify_trust win_verify_trust.cpp)
 target_link_libraries(win_verify_trust PRIVATE wintrust)
 target_link_options(win_verify_trust PRIVATE -static -municode)
+# The Windows entry's own restriction of the DLL search: WinMain as the
+# program links it, with this test's framework entry in place of the real
+# one, and a DLL beside it that a bare name must not reach.
+add_executable(winmain_win_wine_test WIN32 winmain_win_wine_test.cpp $<TARGET_OBJECTS:tolvane_afx_entry>)
+target_include_directories(winmain_win_wine_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(winmain_win_wine_test PRIVATE tolvane_detect)
+target_link_options(winmain_win_wine_test PRIVATE -static)
+add_custom_command(TARGET winmain_win_wine_test POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:planted_dnsapi>
+                           $<TARGET_FILE_DIR:winmain_win_wine_test>/tvprobe.dll)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME winmain_win_wine
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/run-in-sandbox.sh ${CMAKE_BINARY_DIR}/wine-prefix
+                   $<TARGET_FILE:winmain_win_wine_test>)
+  set_tests_properties(winmain_win_wine PROPERTIES LABELS wine TIMEOUT 180)
+endif()

@@ -1,6 +1,8 @@
-// The WMI pass and the replacement list, against the scriptable WMI.
+// The WMI pass and the replacement list, against the scriptable WMI: which
+// adapters it may change, and what they say afterwards.
 #include "repair/wmi_repair.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,10 +26,12 @@ using ::testing::IsEmpty;
 const std::wstring kRogue = L"85.255.112.5";
 const std::vector<std::wstring> kReplacement = {L"8.8.8.8", L"8.8.4.4"};
 
+// Each adapter's interface is named after its path.
 FakeAdapter Adapter(const std::wstring& path, std::vector<std::optional<std::wstring>> servers,
                     ServerListForm form = ServerListForm::StringArray) {
   FakeAdapter adapter;
   adapter.relativePath = path;
+  adapter.settingId = L"{" + path + L"}";
   adapter.servers = std::move(servers);
   adapter.form = form;
   return adapter;
@@ -36,6 +40,13 @@ FakeAdapter Adapter(const std::wstring& path, std::vector<std::optional<std::wst
 const std::wstring kA = L"Win32_NetworkAdapterConfiguration.Index=1";
 const std::wstring kB = L"Win32_NetworkAdapterConfiguration.Index=2";
 const std::wstring kC = L"Win32_NetworkAdapterConfiguration.Index=3";
+
+// A backup that records every adapter's interface.
+std::vector<std::wstring> EveryInterface(const FakeWmi& wmi) {
+  std::vector<std::wstring> names;
+  for (const FakeAdapter& adapter : wmi.adapters) names.push_back(adapter.settingId);
+  return names;
+}
 
 std::vector<std::wstring> PathsOf(const std::vector<ExecMethodCall>& calls) {
   std::vector<std::wstring> paths;
@@ -75,7 +86,7 @@ TEST_P(WmiPassTest, ChangesExactlyTheRogueAdapters) {
   int changed = -1;
   int rebootRequired = -1;
 
-  EXPECT_EQ(RepairThroughWmi(&changed, &rebootRequired), c.result);
+  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi), &changed, &rebootRequired), c.result);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), c.methodCalledOn);
   EXPECT_EQ(changed, c.changed);
@@ -206,16 +217,16 @@ TEST(RepairThroughWmi, StopsExaminingAListAtItsFirstRogueEntry) {
   g_conversions = 0;
   ScopedSystemCall guard(g_systemCalls.WideCharToMultiByte, &CountConversion);
 
-  EXPECT_EQ(RepairThroughWmi(), 1);
+  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
 
-  EXPECT_EQ(g_conversions, 1);
+  EXPECT_EQ(g_conversions, 3) << "the list's first entry, then the two servers it reads back";
 }
 
 TEST(RepairThroughWmi, EachRogueAdapterGetsAFreshInputInstance) {
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})};
 
-  ASSERT_EQ(RepairThroughWmi(), 1);
+  ASSERT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
 
   ASSERT_EQ(wmi.execCalls.size(), 2u);
   EXPECT_NE(wmi.execCalls[0].inParamsSerial, wmi.execCalls[1].inParamsSerial);
@@ -228,13 +239,14 @@ TEST(RepairThroughWmi, ReleasesInTheReverseOrderOfCreation) {
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {kRogue})};
 
-  ASSERT_EQ(RepairThroughWmi(), 1);
+  ASSERT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
 
   EXPECT_THAT(wmi.log,
               ElementsAre("CoInitializeEx", "CoInitializeSecurity", "CoCreateInstance", "ConnectServer",
                           "CoSetProxyBlanket", "ExecQuery", "GetObject", "Next", "ExecMethod", "Release adapter0",
-                          "Release inSignature", "Release inParams", "Release outParams", "Next", "Release class",
-                          "Release enumerator", "Release services", "Release locator", "CoUninitialize"));
+                          "Release inSignature", "Release inParams", "Release outParams", "Next", "Release enumerator",
+                          "ExecQuery", "Next", "Release adapter0", "Next", "Release class", "Release enumerator",
+                          "Release services", "Release locator", "CoUninitialize"));
 }
 
 TEST(RepairThroughWmi, AFailureOnALaterAdapterKeepsTheEarlierChange) {
@@ -243,7 +255,7 @@ TEST(RepairThroughWmi, AFailureOnALaterAdapterKeepsTheEarlierChange) {
   wmi.Fail(WmiStep::SafeArrayAccessData, E_UNEXPECTED, 2);
   int changed = 0;
 
-  EXPECT_EQ(RepairThroughWmi(&changed), 0);
+  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi), &changed), 0);
 
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(PathsOf(wmi.execCalls), std::vector<std::wstring>{kA});
@@ -274,7 +286,7 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
     wmi.Fail(c.step, E_FAIL, c.nth);
   }
 
-  EXPECT_EQ(RepairThroughWmi(), 0);
+  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 0);
 
   EXPECT_GE(wmi.Calls(c.step), c.nth) << "the failure was reached";
   EXPECT_THAT(wmi.execCalls, IsEmpty());
@@ -329,23 +341,135 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "Put", .step = WmiStep::Put}),
     RowName());
 
+// The pass goes on to the next adapter; the lists read back afterwards still
+// show the one it could not read.
 TEST(RepairThroughWmi, UnreadableServerListIsSkippedNotFatal) {
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})};
   wmi.Fail(WmiStep::GetServerList, WBEM_E_FAILED, 1);
 
-  EXPECT_EQ(RepairThroughWmi(), 1);
+  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 0);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), std::vector<std::wstring>{kB});
   EXPECT_THAT(wmi.Imbalances(), IsEmpty());
 }
+
+// ---- Only what the backup records, and only what reads back repaired ----------
+
+struct GuardCase {
+  const char* name;
+  std::vector<FakeAdapter> adapters;
+  std::vector<std::wstring> recorded;  // the interfaces the backup holds rows for
+  std::function<void(FakeWmi&)> arrange = nullptr;
+  int result;
+  std::vector<std::wstring> methodCalledOn;
+  int changed;
+};
+
+class WmiGuardTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(WmiGuardTest, ChangesOnlyRecordedAdaptersAndSucceedsOnlyWhenNoneIsRogueAfterwards) {
+  const GuardCase& c = GetParam();
+  FakeWmi wmi;
+  wmi.adapters = c.adapters;
+  if (c.arrange) c.arrange(wmi);
+  int changed = -1;
+
+  EXPECT_EQ(RepairThroughWmi(c.recorded, &changed), c.result);
+
+  EXPECT_EQ(PathsOf(wmi.execCalls), c.methodCalledOn);
+  EXPECT_EQ(changed, c.changed);
+  EXPECT_THAT(wmi.Imbalances(), IsEmpty());
+  EXPECT_EQ(wmi.coUninitializeCalls, 1);
+}
+
+FakeAdapter WithSetting(FakeAdapter adapter, const std::wstring& settingId) {
+  adapter.settingId = settingId;
+  return adapter;
+}
+
+FakeAdapter KeepingItsServers(FakeAdapter adapter) {
+  adapter.keepsServers = true;
+  return adapter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, WmiGuardTest,
+                         ::testing::Values(
+                             // An adapter added since the backup, or one the backup could not
+                             // record: it stays, and the repair fails.
+                             GuardCase{.name = "ARogueAdapterWithoutARecordedInterface",
+                                       .adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})},
+                                       .recorded = {L"{" + kA + L"}"},
+                                       .result = 0,
+                                       .methodCalledOn = {kA},
+                                       .changed = 1},
+                             GuardCase{.name = "NothingRecorded",
+                                       .adapters = {Adapter(kA, {kRogue})},
+                                       .recorded = {},
+                                       .result = 0,
+                                       .methodCalledOn = {},
+                                       .changed = 0},
+                             GuardCase{.name = "AnOrdinaryAdapterNeedsNoRecord",
+                                       .adapters = {Adapter(kA, {kRogue}), Adapter(kB, {L"10.0.0.1"})},
+                                       .recorded = {L"{" + kA + L"}"},
+                                       .result = 1,
+                                       .methodCalledOn = {kA},
+                                       .changed = 1},
+                             // Key names compare as the registry compares them.
+                             GuardCase{.name = "TheRecordInAnotherCase",
+                                       .adapters = {WithSetting(Adapter(kA, {kRogue}), L"{0A0B-cdef}")},
+                                       .recorded = {L"{0a0b-CDEF}"},
+                                       .result = 1,
+                                       .methodCalledOn = {kA},
+                                       .changed = 1},
+                             GuardCase{.name = "ARecordOfAnotherLength",
+                                       .adapters = {WithSetting(Adapter(kA, {kRogue}), L"{0A0B}")},
+                                       .recorded = {L"{0A0B}x", L"{0A0"},
+                                       .result = 0,
+                                       .methodCalledOn = {},
+                                       .changed = 0},
+                             GuardCase{.name = "NoSettingId",
+                                       .adapters = {WithSetting(Adapter(kA, {kRogue}), L"")},
+                                       .recorded = {L""},
+                                       .result = 0,
+                                       .methodCalledOn = {},
+                                       .changed = 0},
+                             GuardCase{.name = "SettingIdUnreadable",
+                                       .adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})},
+                                       .recorded = {L"{" + kA + L"}", L"{" + kB + L"}"},
+                                       .arrange = [](FakeWmi& w) { w.Fail(WmiStep::GetSettingId, WBEM_E_FAILED, 1); },
+                                       .result = 0,
+                                       .methodCalledOn = {kB},
+                                       .changed = 1},
+                             // The method says done, but the list reads as before.
+                             GuardCase{.name = "AChangeThatDoesNotReadBack",
+                                       .adapters = {KeepingItsServers(Adapter(kA, {kRogue})), Adapter(kB, {kRogue})},
+                                       .recorded = {L"{" + kA + L"}", L"{" + kB + L"}"},
+                                       .result = 0,
+                                       .methodCalledOn = {kA, kB},
+                                       .changed = 2},
+                             GuardCase{.name = "TheListsCannotBeReadAgain",
+                                       .adapters = {Adapter(kA, {kRogue})},
+                                       .recorded = {L"{" + kA + L"}"},
+                                       .arrange = [](FakeWmi& w) { w.Fail(WmiStep::ExecQuery, WBEM_E_FAILED, 2); },
+                                       .result = 0,
+                                       .methodCalledOn = {kA},
+                                       .changed = 1},
+                             GuardCase{.name = "AListCannotBeReadAgain",
+                                       .adapters = {Adapter(kA, {kRogue})},
+                                       .recorded = {L"{" + kA + L"}"},
+                                       .arrange = [](FakeWmi& w) { w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2); },
+                                       .result = 0,
+                                       .methodCalledOn = {kA},
+                                       .changed = 1}),
+                         RowName());
 
 // ---- The product's own COM, which has no WMI -------------------------------
 
 TEST(RepairThroughWmi, FailsHonestlyWithoutWmiAndLeavesCom) {
   int changed = -1;
   int rebootRequired = -1;
-  EXPECT_EQ(RepairThroughWmi(&changed, &rebootRequired), 0);
+  EXPECT_EQ(RepairThroughWmi({}, &changed, &rebootRequired), 0);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(rebootRequired, 0);
   // Still in the multithreaded model, COM would refuse another one.

@@ -1,5 +1,5 @@
 // The registry's types and constants for the build without Windows (the
-// operations: platform/linux/advapi32.inc).
+// operations, its 16-bit functions: platform/linux/advapi32.inc).
 //
 // This build has no registry of its own: the only key is the predefined
 // HKEY_LOCAL_MACHINE, which holds no subkeys and no values, so opening any
@@ -14,12 +14,6 @@ struct HKEY__;
 typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
 typedef DWORD REGSAM;
-
-struct FILETIME {
-  DWORD dwLowDateTime;
-  DWORD dwHighDateTime;
-};
-typedef FILETIME* PFILETIME;
 
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002UL)))
 

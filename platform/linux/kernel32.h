@@ -22,6 +22,8 @@
 #define GENERIC_READ 0x80000000UL
 #define GENERIC_WRITE 0x40000000UL
 #define FILE_APPEND_DATA 0x00000004UL
+#define FILE_READ_ATTRIBUTES 0x00000080UL
+#define DELETE 0x00010000UL
 
 #define FILE_SHARE_READ 0x00000001UL
 #define FILE_SHARE_WRITE 0x00000002UL
@@ -37,6 +39,7 @@
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010UL
 #define FILE_ATTRIBUTE_NORMAL 0x00000080UL
 #define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000UL
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000UL
 
 // What GetFileType tells a handle's file to be.
 #define FILE_TYPE_UNKNOWN 0x0000UL
@@ -64,6 +67,44 @@ typedef struct _SECURITY_ATTRIBUTES {
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
 typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
+
+// What GetFileInformationByHandle tells of an open file: the volume's serial
+// number and the file's index on it say which file it is, whatever its name.
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+
+// SetFileInformationByHandle's classes (Vista and later), of which the
+// program sets only the disposition: delete the file when its last handle
+// closes.
+typedef enum _FILE_INFO_BY_HANDLE_CLASS {
+  FileBasicInfo,
+  FileStandardInfo,
+  FileNameInfo,
+  FileRenameInfo,
+  FileDispositionInfo,
+} FILE_INFO_BY_HANDLE_CLASS;
+
+typedef struct _FILE_DISPOSITION_INFO {
+  BOOLEAN DeleteFile;
+} FILE_DISPOSITION_INFO;
+
+// ---------------------------------------------------------------------------
+// Waiting and mutexes.
+#define INFINITE 0xFFFFFFFFUL
+#define WAIT_OBJECT_0 0x00000000UL
+#define WAIT_ABANDONED 0x00000080UL
+#define WAIT_TIMEOUT 0x00000102UL
+#define WAIT_FAILED 0xFFFFFFFFUL
 
 // ---------------------------------------------------------------------------
 // The process and its machine.
@@ -182,6 +223,9 @@ typedef struct _SYSTEM_INFO {
 // Code pages: the ANSI one and UTF-8 are both UTF-8 here (text_codec.h).
 #define CP_ACP 0
 #define CP_UTF8 65001
+// A character the code page lacks becomes the default character, never a
+// near one; UTF-8 takes no such flag.
+#define WC_NO_BEST_FIT_CHARS 0x00000400
 typedef const WCHAR* LPCWCH;
 typedef const CHAR* LPCCH;
 typedef BOOL* LPBOOL;

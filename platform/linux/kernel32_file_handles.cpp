@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/kernel32_sync.h"
 #include "platform/linux/posix_path.h"
 #include "platform/linux/syscalls.h"
 #include "platform/linux/text_codec.h"
@@ -21,8 +22,11 @@ namespace {
 
 struct FileHandle {
   int fd;
-  bool reads;   // opened with a right to read
-  bool writes;  // opened with a right to write
+  bool reads;          // opened with a right to read
+  bool writes;         // opened with a right to write
+  bool deletes;        // opened with DELETE
+  std::string path;    // the POSIX path it was opened by
+  bool deleteOnClose;  // its disposition says delete
 };
 
 // Every handle from a create that has not been closed yet: a closed or made-up
@@ -44,21 +48,25 @@ FileHandle* FileOf(HANDLE handle) {
 
 // The open(2) flags for a request, or -1 for what this stand-in does not
 // provide. Append-only access is O_APPEND: every write goes to the end, as
-// Windows does for a handle with FILE_APPEND_DATA alone.
+// Windows does for a handle with FILE_APPEND_DATA alone. A request for no
+// more than DELETE and FILE_READ_ATTRIBUTES opens the name itself (O_PATH).
 int OpenFlags(DWORD access, LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flagsAndAttributes,
               HANDLE templateFile) {
-  constexpr DWORD kKnownAccess = GENERIC_READ | GENERIC_WRITE | FILE_APPEND_DATA;
-  constexpr DWORD kKnownFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  constexpr DWORD kDataAccess = GENERIC_READ | GENERIC_WRITE | FILE_APPEND_DATA;
+  constexpr DWORD kKnownAccess = kDataAccess | DELETE | FILE_READ_ATTRIBUTES;
+  constexpr DWORD kKnownFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
   if (access == 0 || (access & ~kKnownAccess) != 0 || (flagsAndAttributes & ~kKnownFlags) != 0 || security != nullptr ||
       templateFile != nullptr || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
     return -1;
   }
   // Windows truncates only through a handle that may write the whole file.
   if (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0) return -1;
+  const bool nameOnly = (access & kDataAccess) == 0;
+  if (nameOnly && disposition != OPEN_EXISTING) return -1;
   const bool read = (access & GENERIC_READ) != 0;
   const bool write = (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
   // Non-blocking, so that a FIFO never holds the open up.
-  int flags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+  int flags = (nameOnly ? O_PATH : read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
   if ((access & FILE_APPEND_DATA) != 0 && (access & GENERIC_WRITE) == 0) flags |= O_APPEND;
   // O_EXCL never follows a link, dangling or not; O_NOFOLLOW keeps every
   // other disposition from following one either.
@@ -112,17 +120,17 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
-  // A folder opens only with backup semantics on Windows, which this
-  // program never asks for.
+  // A folder opens only with backup semantics, as on Windows.
   struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (fstat(fd, &status) != 0 || (S_ISDIR(status.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0)) {
     close(fd);
     ::SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
   // Opened without waiting; used as Windows uses what it opens, waiting.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  HANDLE handle = new FileHandle{fd, (access & GENERIC_READ) != 0, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0};
+  HANDLE handle = new FileHandle{fd, (access & GENERIC_READ) != 0, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0,
+                                 (access & DELETE) != 0, posix, false};
   LiveHandles().insert(handle);
   const bool reportsExisting = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
   ::SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -132,13 +140,6 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
 }  // namespace
 
 // POSIX has no share modes: whatever the caller lets others do, they can.
-HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
-                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
-                   HANDLE hTemplateFile) {
-  return Create(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,
-                hTemplateFile);
-}
-
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
                    HANDLE hTemplateFile) {
@@ -246,13 +247,69 @@ BOOL FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL CloseHandle(HANDLE hObject) {
+  if (CloseMutexHandle(hObject)) return TRUE;
   const FileHandle* file = FileOf(hObject);
   if (file == nullptr) return FALSE;
   const int fd = file->fd;
+  bool deleted = true;
+  if (file->deleteOnClose) {
+    // The name goes only while it still names this file.
+    struct stat open;
+    struct stat named;
+    deleted = fstat(fd, &open) == 0 && lstat(file->path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+              open.st_ino == named.st_ino && unlink(file->path.c_str()) == 0;
+  }
   LiveHandles().erase(hObject);
   delete file;
   // The descriptor is gone whatever close reports, as the handle is on Windows.
-  return close(fd) == 0 ? TRUE : FailWithErrno();
+  if (close(fd) != 0) return FailWithErrno();
+  if (!deleted) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+  const FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (lpFileInformation == nullptr) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct stat status;
+  if (fstat(file->fd, &status) != 0) return FailWithErrno();
+  *lpFileInformation = BY_HANDLE_FILE_INFORMATION();
+  lpFileInformation->dwFileAttributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(status.st_dev);
+  const auto size = static_cast<unsigned long long>(status.st_size);
+  lpFileInformation->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  lpFileInformation->nFileSizeLow = static_cast<DWORD>(size);
+  lpFileInformation->nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
+  const auto index = static_cast<unsigned long long>(status.st_ino);
+  lpFileInformation->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  lpFileInformation->nFileIndexLow = static_cast<DWORD>(index);
+  return TRUE;
+}
+
+BOOL SetFileInformationByHandle(HANDLE hFile, FILE_INFO_BY_HANDLE_CLASS FileInformationClass, LPVOID lpFileInformation,
+                                DWORD dwBufferSize) {
+  FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (FileInformationClass != FileDispositionInfo) {
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  if (lpFileInformation == nullptr || dwBufferSize < sizeof(FILE_DISPOSITION_INFO)) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!file->deletes) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  file->deleteOnClose = static_cast<const FILE_DISPOSITION_INFO*>(lpFileInformation)->DeleteFile != 0;
+  return TRUE;
 }
 
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {

@@ -7,16 +7,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/linux/module_table.h"
 #include "platform/linux/posix_path.h"
 #include "platform/linux/syscalls.h"
+#include "platform/linux/text_codec.h"
 
 namespace tv {
 namespace standin {
 
-BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
   std::string from;
   std::string to;
   if (!ToPosixPath(lpExistingFileName, &from) || !ToPosixPath(lpNewFileName, &to)) return FALSE;
@@ -27,7 +29,7 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   return TRUE;
 }
 
-BOOL DeleteFileA(LPCSTR lpFileName) {
+BOOL DeleteFileW(LPCWSTR lpFileName) {
   std::string posix;
   if (!ToPosixPath(lpFileName, &posix)) return FALSE;
   struct stat status;
@@ -39,7 +41,7 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
   return unlink(posix.c_str()) == 0 ? TRUE : FailWithErrno();
 }
 
-DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
   if (hModule != nullptr && hModule != ExecutableHandle()) {
     ::SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
@@ -50,7 +52,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     ::SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;
   }
-  const std::string path = WindowsPathFromPosix(std::string(target, static_cast<size_t>(length)));
+  const std::wstring path = WideFromBytes(WindowsPathFromPosix(std::string(target, static_cast<size_t>(length))));
   if (lpFilename == nullptr || nSize == 0) {
     ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
@@ -58,12 +60,12 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
   // Too long: cut short, terminated, and the buffer's size returned, as
   // Windows XP and later do.
   if (path.size() >= nSize) {
-    std::memcpy(lpFilename, path.data(), nSize - 1);
-    lpFilename[nSize - 1] = '\0';
+    std::wmemcpy(lpFilename, path.data(), nSize - 1);
+    lpFilename[nSize - 1] = L'\0';
     ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return nSize;
   }
-  std::memcpy(lpFilename, path.c_str(), path.size() + 1);
+  std::wmemcpy(lpFilename, path.c_str(), path.size() + 1);
   return static_cast<DWORD>(path.size());
 }
 

@@ -20,13 +20,14 @@ constexpr size_t CountOf(const T (&)[N]) {
 // VerifyVersionInfoW and GetNativeSystemInfo are here, as in every kernel32
 // since Windows 2000 and XP: they answer honestly that this is no Windows.
 // SetDefaultDllDirectories and SetDllDirectoryW are here as in every kernel32
-// since Windows 8.
+// since Windows 8, SetFileInformationByHandle as in every one since Vista.
 const ModuleExport kKernel32Exports[] = {
     {"GetSystemDirectoryW", Export(&::GetSystemDirectoryW)},
     {"GetNativeSystemInfo", Export(&exports::GetNativeSystemInfo)},
     {"VerifyVersionInfoW", Export(&exports::VerifyVersionInfoW)},
     {"SetDefaultDllDirectories", Export(&exports::SetDefaultDllDirectories)},
     {"SetDllDirectoryW", Export(&exports::SetDllDirectoryW)},
+    {"SetFileInformationByHandle", Export(&exports::SetFileInformationByHandle)},
 };
 
 const ModuleExport kWs2_32Exports[] = {

@@ -10,9 +10,12 @@
 namespace tv {
 namespace {
 
+// The longest path in the "\\?\" form, in characters.
+constexpr size_t kLongestPath = 32767;
+
 // The checks both widths share; the length counts characters of the width
 // the caller was given, as Windows counts them.
-bool Refused(bool null, size_t length) {
+bool Refused(bool null, size_t length, bool longForm) {
   if (null) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return true;
@@ -21,14 +24,22 @@ bool Refused(bool null, size_t length) {
     ::SetLastError(ERROR_PATH_NOT_FOUND);
     return true;
   }
-  if (length >= MAX_PATH) {
+  if (length >= (longForm ? kLongestPath : MAX_PATH)) {
     ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return true;
   }
   return false;
 }
 
-bool Translate(std::string text, std::string* posix) {
+bool Translate(std::string text, bool longForm, std::string* posix) {
+  if (longForm) {
+    text.erase(0, 4);
+    // A drive's path is all this system has; a share's is not here.
+    if (text.size() < 3 || text[1] != ':' || text[2] != '\\') {
+      ::SetLastError(ERROR_PATH_NOT_FOUND);
+      return false;
+    }
+  }
   if (text.size() >= 2 && text[1] == ':') {
     if (text[0] != 'Z' && text[0] != 'z') {
       ::SetLastError(ERROR_PATH_NOT_FOUND);
@@ -46,14 +57,15 @@ bool Translate(std::string text, std::string* posix) {
 }  // namespace
 
 bool ToPosixPath(const char* path, std::string* posix) {
-  if (Refused(path == nullptr, path != nullptr ? std::strlen(path) : 0)) return false;
-  return Translate(path, posix);
+  if (Refused(path == nullptr, path != nullptr ? std::strlen(path) : 0, false)) return false;
+  return Translate(path, false, posix);
 }
 
 bool ToPosixPath(const wchar_t* path, std::string* posix) {
   const size_t length = path != nullptr ? std::wcslen(path) : 0;
-  if (Refused(path == nullptr, length)) return false;
-  return Translate(BytesFromWide(path, length), posix);
+  const bool longForm = length >= 4 && std::wcsncmp(path, L"\\\\?\\", 4) == 0;
+  if (Refused(path == nullptr, length, longForm)) return false;
+  return Translate(BytesFromWide(path, length), longForm, posix);
 }
 
 std::string WindowsPathFromPosix(const std::string& posix) {

@@ -14,6 +14,7 @@
 
 typedef int BOOL;
 typedef unsigned char BYTE;
+typedef unsigned char BOOLEAN;
 typedef unsigned char UCHAR;
 typedef uint16_t WORD;
 typedef uint16_t USHORT;
@@ -55,6 +56,13 @@ typedef HINSTANCE HMODULE;
 
 typedef INT_PTR(WINAPI* FARPROC)();
 
+// A moment in 100-nanosecond steps since 1601, in two halves.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+typedef FILETIME* PFILETIME;
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -71,6 +79,7 @@ typedef INT_PTR(WINAPI* FARPROC)();
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_NOT_SAME_DEVICE 17L
+#define ERROR_SHARING_VIOLATION 32L
 #define ERROR_NOT_SUPPORTED 50L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
@@ -85,5 +94,9 @@ typedef INT_PTR(WINAPI* FARPROC)();
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_NOT_OWNER 288L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_KEY_DELETED 1018L
 #define ERROR_IO_DEVICE 1117L
 #define ERROR_OLD_WIN_VERSION 1150L
+#define ERROR_INSTALL_ALREADY_RUNNING 1618L

@@ -522,35 +522,47 @@ void RunStep(char* step) {
   }
 }
 
+// Wide text as UTF-8, for the steps and the messages.
+char* Utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  char* bytes = static_cast<char*>(malloc(size > 0 ? size : 1));
+  if (size <= 0 || WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, size, nullptr, nullptr) != size) bytes[0] = '\0';
+  return bytes;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide arguments, so that the program's path and its command line may hold
+// any character, whatever the system's code page.
+int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: %s <tolvane.exe> <picture dir> [args|<command line>] <step>...\n", argv[0]);
+    fprintf(stderr, "usage: e2e_driver <tolvane.exe> <picture dir> [args|<command line>] <step>...\n");
     return 2;
   }
   int firstStep = 3;
-  static char commandLine[4096];
-  snprintf(commandLine, sizeof commandLine, "\"%s\"", argv[1]);
-  const bool glued = !strncmp(argv[3], "glued|", 6);
-  if (glued || !strncmp(argv[3], "args|", 5)) {
-    snprintf(commandLine, sizeof commandLine, glued ? "\"%s\"%s" : "\"%s\" %s", argv[1], strchr(argv[3], '|') + 1);
-    printf("command line: %s\n", commandLine);
+  static wchar_t commandLine[4096];
+  const size_t room = sizeof commandLine / sizeof commandLine[0] - 1;
+  _snwprintf(commandLine, room, L"\"%ls\"", argv[1]);
+  const bool glued = !wcsncmp(argv[3], L"glued|", 6);
+  if (glued || !wcsncmp(argv[3], L"args|", 5)) {
+    _snwprintf(commandLine, room, glued ? L"\"%ls\"%ls" : L"\"%ls\" %ls", argv[1], wcschr(argv[3], L'|') + 1);
+    printf("command line: %s\n", Utf8(commandLine));
     firstStep = 4;
   }
-  g_pictureDir = argv[2];
-  g_resources = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  g_pictureDir = Utf8(argv[2]);
+  const char* program = Utf8(argv[1]);
+  g_resources = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!g_resources) {
-    fprintf(stdout, "FAIL cannot read the resources of %s\n", argv[1]);
+    fprintf(stdout, "FAIL cannot read the resources of %s\n", program);
     return 1;
   }
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(argv[1], commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &g_process)) {
-    fprintf(stdout, "FAIL cannot start %s: %lu\n", argv[1], GetLastError());
+  if (!CreateProcessW(argv[1], commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &g_process)) {
+    fprintf(stdout, "FAIL cannot start %s: %lu\n", program, GetLastError());
     return 1;
   }
-  for (int i = firstStep; i < argc; ++i) RunStep(argv[i]);
+  for (int i = firstStep; i < argc; ++i) RunStep(Utf8(argv[i]));
   if (WaitForSingleObject(g_process.hProcess, 0) != WAIT_OBJECT_0) {
     Fail("end", "the process is still running");
     TerminateProcess(g_process.hProcess, 1);

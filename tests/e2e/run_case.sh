@@ -42,8 +42,15 @@ if [ "$1" != prefix ] && [ -z "${TOLVANE_E2E_DISPLAY:-}" ]; then
 fi
 
 template=$work/prefix-template
+# A Japanese locale of the cases' own, generated here: Wine takes its ANSI
+# code page (932 for Japanese, a double-byte one) from the locale that
+# LC_ALL, else LC_CTYPE, else LANG names, and glibc finds it through LOCPATH.
+locales=$work/locale
 if [ "$1" = prefix ]; then
-  rm -rf "$template"
+  rm -rf "$template" "$locales"
+  mkdir -p "$locales"
+  localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" ||
+    { echo "FAIL: generating the locale ja_JP.UTF-8 in $locales"; exit 1; }
   WINEPREFIX=$template wineboot -i >/dev/null 2>&1
   WINEPREFIX=$template wineserver -w
   echo "template prefix ready: $template"
@@ -112,6 +119,28 @@ name_server() {
   tr -d '\r' <<<"$listing" | awk '$1 == "NameServer" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 export_interfaces() { wine reg export "$interfaces" "$(winepath -w "$1")" /y >/dev/null; }
+# A Wine helper that may meet a server on its way down (the program's run
+# just ended): waited for, and tried again, before it counts as failed.
+#   wine_helper <what it does> <command...>
+wine_helper() {
+  local what=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    "$@" && return 0
+    wineserver -w >/dev/null 2>&1 || true
+    sleep 1
+  done
+  fail "$what: '$*' failed three times"
+  return 1
+}
+# One value of an export, as UTF-8: reg export writes UTF-16, and reg query
+# would print through the console's code page, which lacks most characters.
+exported_name_server() {  # <export file> <interface>
+  iconv -f UTF-16LE -t UTF-8 "$1" | tr -d '\r' |
+    key="[${interfaces/HKLM/HKEY_LOCAL_MACHINE}\\$2]" awk '
+      $0 == ENVIRON["key"] { inside = 1; next } /^\[/ { inside = 0 }
+      inside && index($0, "\"NameServer\"=") == 1 { print substr($0, 14) }'
+}
 # The backup's folder, name by name: directories, and files with a checksum.
 folder_state() {
   (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while read -r name; do
@@ -120,8 +149,8 @@ folder_state() {
 }
 # Imports the backup and compares the whole Interfaces key with its export
 # from before the repair: every value, its type and its bytes.
-expect_import_restores() {
-  wine reg import "$(winepath -w "$dir/app/dnsbckup.bak")" >/dev/null 2>&1 || fail "reg import failed"
+expect_import_restores() {  # [backup file, by default beside the program]
+  wine reg import "$(winepath -w "${1:-$dir/app/dnsbckup.bak}")" >/dev/null 2>&1 || fail "reg import failed"
   export_interfaces "$dir/registry-imported.reg"
   cmp -s "$dir/registry-before.reg" "$dir/registry-imported.reg" ||
     fail "importing the backup does not give back the values from before the repair"
@@ -136,11 +165,12 @@ expect_name_server() {
 }
 
 # The driver's steps; the control ids and string ids are the program's own.
+# $program names another copy of the program to start.
 drive() {
-  local program pictures status=0
-  program=$(winepath -w "$dir/app/tolvane.exe")
+  local exe pictures status=0
+  exe=$(winepath -w "${program:-$dir/app/tolvane.exe}")
   pictures=$(winepath -w "$dir/pictures")
-  wine "$dir/driver.exe" "$program" "$pictures" "$@" || status=$?
+  wine "$dir/driver.exe" "$exe" "$pictures" "$@" || status=$?
   for bmp in "$dir"/pictures/*.bmp; do
     [ -e "$bmp" ] || continue
     if convert "$bmp" "${bmp%.bmp}.png" 2>/dev/null; then rm -f "$bmp"; else echo "note: $bmp kept, not converted"; fi
@@ -425,6 +455,86 @@ case "$case_name" in
       expect_name_server "$guid_c" "192.168.1.1"
     else
       fail "the backup file differs from the expected one"
+    fi
+    ;;
+  sixteen_bit_win2k)
+    # An English locale: Wine's code page is 1252, which writes "ā" as a
+    # near "a" and lacks "一". Read as 8-bit text, the first value below was
+    # recorded as "85.255.112.10,a?" and replaced: importing the backup gave
+    # another value. It gets no row now, stays as it is, and fails the run.
+    export LC_ALL=C.UTF-8
+    resolvers 85.255.112.1 8.8.8.8
+    wine_helper "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    odd="85.255.112.10,ā一"
+    wine_helper "setting $guid_a" set_name_server "$guid_a" "$odd"
+    wine_helper "setting $guid_b" set_name_server "$guid_b" "85.255.112.20"
+    wine_helper "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
+    [ "$(exported_name_server "$dir/registry-before.reg" "$guid_a")" = "\"$odd\"" ] ||
+      fail "setting up: $guid_a does not hold $odd"
+    # Started from a folder the code page cannot spell, beside the folder it
+    # would take it for ("app", which holds the program too).
+    mkdir "$dir/āpp"
+    cp "$dir/app/tolvane.exe" "$dir/āpp/tolvane.exe"
+    log=$(winepath -w "$dir/repair.log")
+    program="$dir/āpp/tolvane.exe" script 1 "/repair /log \"$log\""
+    expect_log "$dir/repair.log" 1 outcome failed
+    expect_log "$dir/repair.log" 1 exit 1
+    expect_log "$dir/repair.log" 1 backup "$(winepath -w "$dir/āpp")\\dnsbckup.bak"
+    wine_helper "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
+    [ "$(exported_name_server "$dir/registry-after.reg" "$guid_a")" = "\"$odd\"" ] ||
+      fail "the value without an exact row changed: $(exported_name_server "$dir/registry-after.reg" "$guid_a")"
+    [ "$(exported_name_server "$dir/registry-after.reg" "$guid_b")" = '"8.8.8.8,8.8.4.4"' ] ||
+      fail "the rogue value with its row was not replaced"
+    [ ! -e "$dir/app/dnsbckup.bak" ] || fail "the backup went into the look-alike folder app"
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\%s]\r\n"NameServer"="85.255.112.20"\r\n\r\n' \
+      "$guid_b" >"$dir/expected.bak"
+    if cmp "$dir/āpp/dnsbckup.bak" "$dir/expected.bak"; then
+      expect_import_restores "$dir/āpp/dnsbckup.bak"
+    else
+      fail "the backup beside the program is not the one row of $guid_b"
+    fi
+    ;;
+  double_byte_folder_win2k)
+    # A Japanese locale: Wine's code page is 932, double-byte, whose "表"
+    # ends in the byte of "\". Through 8-bit paths, /backup "…\一覧表" sent
+    # the backup beside the folder, as "…\一覧表dnsbckup.bak".
+    export LOCPATH=$locales
+    # For Wine and its helpers; this shell itself finds no locale through a
+    # LOCPATH it has not passed on yet, and would say so.
+    { export LC_ALL=ja_JP.UTF-8; } 2>/dev/null
+    [ -d "$LOCPATH/ja_JP.UTF-8" ] || fail "the locale ja_JP.UTF-8 was not generated in $LOCPATH"
+    resolvers 85.255.112.1 8.8.8.8
+    wine_helper "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    wine_helper "setting $guid_a" set_name_server "$guid_a" "85.255.112.10"
+    # Characters the code page has, a backslash among them: escaped as
+    # characters, before the text goes into the code page.
+    wine_helper "setting $guid_b" set_name_server "$guid_b" '85.255.112.20,表\一'
+    wine_helper "setting $guid_c" set_name_server "$guid_c" "192.168.1.1"
+    wine_helper "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
+    mkdir -p "$dir/backups/一覧表"
+    folder=$(winepath -w "$dir/backups/一覧表")
+    log=$(winepath -w "$dir/repair.log")
+    script 3010 "/repair /backup \"$folder\" /log \"$log\""
+    expect_log "$dir/repair.log" 1 outcome reboot
+    expect_log "$dir/repair.log" 1 backup "$folder\\dnsbckup.bak"
+    [ "$(ls -A "$dir/backups")" = "一覧表" ] || fail "files beside the backup folder: $(ls -A "$dir/backups")"
+    wine_helper "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
+    for guid in "$guid_a" "$guid_b"; do
+      [ "$(exported_name_server "$dir/registry-after.reg" "$guid")" = '"8.8.8.8,8.8.4.4"' ] ||
+        fail "$guid was not replaced"
+    done
+    # The rows in code page 932: 表 is 95 5C, 一 is 88 EA.
+    {
+      printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+      for row in "$guid_a|85.255.112.10" "$guid_b|85.255.112.20,\x95\x5c\x5c\x5c\x88\xea" "$guid_c|192.168.1.1"; do
+        printf '[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\%s]\r\n' "${row%%|*}"
+        printf '"NameServer"="'"${row#*|}"'"\r\n\r\n'
+      done
+    } >"$dir/expected.bak"
+    if cmp "$dir/backups/一覧表/dnsbckup.bak" "$dir/expected.bak"; then
+      expect_import_restores "$dir/backups/一覧表/dnsbckup.bak"
+    else
+      fail "the backup in the folder is not the three rows in code page 932"
     fi
     ;;
   *)

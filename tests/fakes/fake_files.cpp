@@ -1,17 +1,32 @@
 #include "fakes/fake_files.h"
 
+#include <cstring>
+
+#include "platform/linux/text_codec.h"
+
 namespace tv::test {
 
-HANDLE FakeFiles::Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+std::string PathInBooks(LPCWSTR path) {
+  if (path == nullptr) return "(null)";
+  const std::string text = BytesFromWide(path);
+  return text.compare(0, 4, "\\\\?\\") == 0 ? text.substr(4) : text;
+}
+
+HANDLE FakeFiles::Create(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                          DWORD flags, HANDLE templateFile) {
   FakeFiles& self = Current();
-  self.log.push_back(std::string("create ") + (path != nullptr ? path : "(null)"));
-  if (self.createError != 0) {
-    kDefaultSystemCalls.SetLastError(self.createError);
+  const bool writes = (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0;
+  self.log.push_back((writes ? "create " : "open ") + PathInBooks(path));
+  const DWORD error = writes ? self.createError : self.openError;
+  if (error != 0) {
+    kDefaultSystemCalls.SetLastError(error);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE handle = kDefaultSystemCalls.CreateFileA(path, access, share, security, disposition, flags, templateFile);
-  if (handle != INVALID_HANDLE_VALUE) ++self.creates;
+  HANDLE handle = kDefaultSystemCalls.CreateFileW(path, access, share, security, disposition, flags, templateFile);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ++self.creates;
+    self.handles_[handle] = writes;
+  }
   return handle;
 }
 
@@ -57,39 +72,73 @@ BOOL FakeFiles::Flush(HANDLE file) {
 
 BOOL FakeFiles::Close(HANDLE file) {
   FakeFiles& self = Current();
+  const auto handle = self.handles_.find(file);
+  if (handle == self.handles_.end()) return self.closeOther_(file);
+  const bool writes = handle->second;
+  self.handles_.erase(handle);
   self.log.push_back("close");
+  // The handle is gone whatever the close reports.
+  ++self.closes;
   const BOOL closed = kDefaultSystemCalls.CloseHandle(file);
-  if (closed) ++self.closes;
-  if (closed && self.closeFails) {
+  if (closed && writes && self.closeFails) {
     kDefaultSystemCalls.SetLastError(ERROR_IO_DEVICE);
     return FALSE;
   }
   return closed;
 }
 
-BOOL FakeFiles::Move(LPCSTR from, LPCSTR to) {
+BOOL FakeFiles::Move(LPCWSTR from, LPCWSTR to) {
   FakeFiles& self = Current();
-  const std::string entry =
-      std::string("move ") + (from != nullptr ? from : "(null)") + " " + (to != nullptr ? to : "(null)");
+  const std::string entry = "move " + PathInBooks(from) + " " + PathInBooks(to);
   self.log.push_back(entry);
   if (self.beforeChange) self.beforeChange(entry);
   if (self.failingMove == -1 || ++self.moves_ == self.failingMove) {
     kDefaultSystemCalls.SetLastError(self.moveError);
     return FALSE;
   }
-  return kDefaultSystemCalls.MoveFileA(from, to);
+  return kDefaultSystemCalls.MoveFileW(from, to);
 }
 
-BOOL FakeFiles::Delete(LPCSTR path) {
+BOOL FakeFiles::Delete(LPCWSTR path) {
   FakeFiles& self = Current();
-  const std::string entry = std::string("delete ") + (path != nullptr ? path : "(null)");
+  const std::string entry = "delete " + PathInBooks(path);
   self.log.push_back(entry);
   if (self.beforeChange) self.beforeChange(entry);
   if (self.deleteFails) {
     kDefaultSystemCalls.SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  return kDefaultSystemCalls.DeleteFileA(path);
+  return kDefaultSystemCalls.DeleteFileW(path);
+}
+
+BOOL FakeFiles::Identity(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+  FakeFiles& self = Current();
+  const int number = ++self.identities;
+  if (self.failingIdentity == -1 || number == self.failingIdentity) {
+    kDefaultSystemCalls.SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+  }
+  return kDefaultSystemCalls.GetFileInformationByHandle(file, information);
+}
+
+BOOL FakeFiles::SetInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID information,
+                               DWORD size) {
+  FakeFiles& self = Current();
+  self.log.push_back("delete by handle");
+  if (self.beforeChange) self.beforeChange("delete by handle");
+  if (self.deleteFails) {
+    kDefaultSystemCalls.SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return kDefaultSystemCalls.SetFileInformationByHandle(file, informationClass, information, size);
+}
+
+FARPROC FakeFiles::ProcAddress(HMODULE module, LPCSTR name) {
+  if (Current().noHandleDeletion && name != nullptr && std::strcmp(name, "SetFileInformationByHandle") == 0) {
+    kDefaultSystemCalls.SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return kDefaultSystemCalls.GetProcAddress(module, name);
 }
 
 }  // namespace tv::test

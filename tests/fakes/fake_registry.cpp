@@ -1,35 +1,53 @@
 #include "fakes/fake_registry.h"
 
-#include <strings.h>
-
-#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 
 #include "support/backup_text.h"
 
 namespace tv::test {
 
 namespace {
-const char kInterfacesPath[] = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
-
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+const wchar_t kInterfacesPath[] = L"SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces";
 
 constexpr size_t kEmptySlot = static_cast<size_t>(-1);
 
-// The fake's names and data hold one byte a character. A character beyond a
-// byte becomes DEL, which no name of a test holds, so that it matches none.
-std::string Bytes(const wchar_t* text) {
-  std::string bytes;
-  for (; *text != L'\0'; ++text) bytes += static_cast<unsigned long>(*text) < 0x100 ? static_cast<char>(*text) : '\x7F';
-  return bytes;
+wchar_t Folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
+
+// Key names compare with their ASCII letters folded, as the system's own
+// names (GUIDs in braces) compare in the registry.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  }
+  return true;
 }
-std::wstring Wide(const std::string& bytes) {
-  std::wstring text;
-  for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return text;
+
+// The last-write time of the Interfaces key: a function of the names it
+// holds, in any order, so that a subkey added or removed changes it, as
+// Windows does whenever it adds or removes one.
+FILETIME LastWriteOf(const std::vector<FakeInterface>& interfaces) {
+  unsigned long long sum = 0x01D0000000000000ull;
+  for (const FakeInterface& item : interfaces) {
+    unsigned long long hash = 14695981039346656037ull;
+    for (wchar_t c : WideFromBytes(item.name))
+      hash = (hash ^ static_cast<unsigned long long>(Folded(c))) * 1099511628211ull;
+    sum += hash;
+  }
+  return FILETIME{static_cast<DWORD>(sum), static_cast<DWORD>(sum >> 32)};
 }
 }  // namespace
+
+std::wstring AnsiText(const std::string& bytes) {
+  if (bytes.empty()) return std::wstring();
+  const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], size);
+  return wide;
+}
 
 const FakeRegistry::Handle* FakeRegistry::Lookup(HKEY key) const {
   for (const Handle& handle : open_) {
@@ -38,31 +56,30 @@ const FakeRegistry::Handle* FakeRegistry::Lookup(HKEY key) const {
   return nullptr;
 }
 
-HKEY FakeRegistry::Issue(int interfaceIndex) {
+HKEY FakeRegistry::Issue(bool interfacesKey, const std::string& name) {
   HKEY key = reinterpret_cast<HKEY>(nextHandle_);
   nextHandle_ += 0x10;
-  open_.push_back({key, interfaceIndex});
+  open_.push_back({key, interfacesKey, name});
   ++opens;
   return key;
 }
 
-// FNV-1a over the name, each byte lowered as strcasecmp lowers it, so that
-// names it holds equal hash alike.
-size_t FakeRegistry::NameHash(const char* name) const {
+// FNV-1a over the name, its ASCII letters lowered, so that names that
+// compare equal hash alike.
+size_t FakeRegistry::NameHash(const std::string& name) const {
   size_t hash = 14695981039346656037ull;
-  for (; *name != '\0'; ++name) hash = (hash ^ fold_[static_cast<unsigned char>(*name)]) * 1099511628211ull;
+  for (wchar_t c : WideFromBytes(name)) hash = (hash ^ static_cast<size_t>(Folded(c))) * 1099511628211ull;
   return hash;
 }
 
 void FakeRegistry::IndexNames() {
-  for (int c = 0; c < 256; ++c) fold_[c] = static_cast<unsigned char>(std::tolower(c));
   // At most half full, so every search ends at an empty slot.
   size_t capacity = 16;
   while (capacity < 2 * interfaces.size()) capacity *= 2;
   byName_.assign(capacity, NameSlot{0, kEmptySlot});
   const size_t mask = capacity - 1;
   for (size_t i = 0; i < interfaces.size(); ++i) {
-    const char* name = interfaces[i].name.c_str();
+    const std::string& name = interfaces[i].name;
     const size_t hash = NameHash(name);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       NameSlot& entry = byName_[slot];
@@ -71,232 +88,203 @@ void FakeRegistry::IndexNames() {
         break;
       }
       // A name met before is found there, as a search in order finds it.
-      if (entry.hash == hash && strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) break;
+      if (entry.hash == hash && SameName(WideFromBytes(interfaces[entry.interfaceIndex].name), WideFromBytes(name))) {
+        break;
+      }
     }
   }
   byNameStale_ = false;
 }
 
-int FakeRegistry::FindInterface(const char* name) {
+int FakeRegistry::FindInterface(const std::string& name) {
   if (byNameStale_) IndexNames();
+  const std::wstring wide = WideFromBytes(name);
   const size_t hash = NameHash(name);
   const size_t mask = byName_.size() - 1;
   for (size_t slot = hash & mask; byName_[slot].interfaceIndex != kEmptySlot; slot = (slot + 1) & mask) {
     const NameSlot& entry = byName_[slot];
     if (entry.hash == hash && entry.interfaceIndex < interfaces.size() &&
-        strcasecmp(interfaces[entry.interfaceIndex].name.c_str(), name) == 0) {
+        SameName(WideFromBytes(interfaces[entry.interfaceIndex].name), wide)) {
       return static_cast<int>(entry.interfaceIndex);
     }
   }
   // Not as indexed: a test changed the names since. They decide as they are.
   for (size_t i = 0; i < interfaces.size(); ++i) {
-    if (strcasecmp(interfaces[i].name.c_str(), name) == 0) {
-      byNameStale_ = true;
+    if (SameName(WideFromBytes(interfaces[i].name), wide)) {
+      MarkStale();
       return static_cast<int>(i);
     }
   }
   return -1;
 }
 
-LONG FakeRegistry::OpenKey(HKEY hKey, const char* name, PHKEY phkResult, const char* function) {
+FakeInterface* FakeRegistry::InterfaceOf(HKEY key, const char* call, LONG* status) {
+  const Handle* handle = Lookup(key);
+  if (handle == nullptr || handle->interfacesKey) {
+    problems.push_back(std::string(call) + " on a key that is not an open interface");
+    *status = ERROR_INVALID_HANDLE;
+    return nullptr;
+  }
+  const int found = FindInterface(handle->name);
+  if (found < 0) {
+    *status = ERROR_KEY_DELETED;
+    return nullptr;
+  }
+  return &interfaces[static_cast<size_t>(found)];
+}
+
+LONG FakeRegistry::Open(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
   FakeRegistry& self = Current();
-  if (phkResult == nullptr || name == nullptr) {
-    self.problems.push_back(std::string(function) + " without a name or result slot");
+  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExW with options");
+  // The check opens to read, the repair to read and write.
+  if (samDesired != KEY_ALL_ACCESS && samDesired != KEY_READ) {
+    self.problems.push_back("RegOpenKeyExW without KEY_READ or KEY_ALL_ACCESS");
+  }
+  if (phkResult == nullptr || lpSubKey == nullptr) {
+    self.problems.push_back("RegOpenKeyExW without a name or result slot");
     return ERROR_INVALID_PARAMETER;
   }
   *phkResult = nullptr;
   if (hKey == HKEY_LOCAL_MACHINE) {
-    if (strcasecmp(name, kInterfacesPath) != 0) return ERROR_FILE_NOT_FOUND;
+    if (!SameName(lpSubKey, kInterfacesPath)) return ERROR_FILE_NOT_FOUND;
     if (self.openInterfacesResult != ERROR_SUCCESS) return self.openInterfacesResult;
-    self.byNameStale_ = true;
-    *phkResult = self.Issue(-1);
+    self.MarkStale();
+    *phkResult = self.Issue(true, "");
     return ERROR_SUCCESS;
   }
   const Handle* parent = self.Lookup(hKey);
-  if (parent == nullptr || parent->interfaceIndex != -1) {
-    self.problems.push_back(std::string(function) + " under a key that is not open");
+  if (parent == nullptr || !parent->interfacesKey) {
+    self.problems.push_back("RegOpenKeyExW under a key that is not open");
     return ERROR_INVALID_HANDLE;
   }
-  const int found = self.FindInterface(name);
+  const int found = self.FindInterface(BytesFromWide(lpSubKey));
   if (found < 0) return ERROR_FILE_NOT_FOUND;
   const FakeInterface& item = self.interfaces[static_cast<size_t>(found)];
   if (item.openResult != ERROR_SUCCESS) return item.openResult;
-  *phkResult = self.Issue(found);
+  *phkResult = self.Issue(false, item.name);
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Open(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-  FakeRegistry& self = Current();
-  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExA with options");
-  if (samDesired != KEY_ALL_ACCESS) self.problems.push_back("RegOpenKeyExA without KEY_ALL_ACCESS");
-  return OpenKey(hKey, lpSubKey, phkResult, "RegOpenKeyExA");
-}
-
-LONG FakeRegistry::OpenW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-  FakeRegistry& self = Current();
-  if (ulOptions != 0) self.problems.push_back("RegOpenKeyExW with options");
-  if (samDesired != KEY_ALL_ACCESS && samDesired != KEY_READ) {
-    self.problems.push_back("RegOpenKeyExW without KEY_ALL_ACCESS or KEY_READ");
-  }
-  const std::string name = lpSubKey != nullptr ? Bytes(lpSubKey) : std::string();
-  return OpenKey(hKey, lpSubKey != nullptr ? name.c_str() : nullptr, phkResult, "RegOpenKeyExW");
-}
-
-LONG FakeRegistry::EnumKey(HKEY hKey, DWORD dwIndex, std::string* name, DWORD capacity, bool optionalOutputs,
-                           const char* function) {
+LONG FakeRegistry::Info(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                        LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                        LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                        PFILETIME lpftLastWriteTime) {
   FakeRegistry& self = Current();
   const Handle* handle = self.Lookup(hKey);
-  if (handle == nullptr || handle->interfaceIndex != -1) {
-    self.problems.push_back(std::string(function) + " on a key that is not the open Interfaces key");
+  if (handle == nullptr || !handle->interfacesKey) {
+    self.problems.push_back("RegQueryInfoKeyW on a key that is not the open Interfaces key");
     return ERROR_INVALID_HANDLE;
   }
-  if (optionalOutputs) self.problems.push_back(std::string(function) + " asked for optional outputs");
-  if (capacity != MAX_PATH) self.problems.push_back(std::string(function) + " capacity not reset to 260");
-  if (dwIndex == self.enumFailIndex) return self.enumFailCode;
-  if (dwIndex >= self.interfaces.size()) return ERROR_NO_MORE_ITEMS;
-  *name = self.interfaces[dwIndex].name;
-  return name->size() >= capacity ? ERROR_MORE_DATA : ERROR_SUCCESS;
+  if (lpReserved != nullptr) self.problems.push_back("RegQueryInfoKeyW with reserved");
+  if (self.infoResult != ERROR_SUCCESS) return self.infoResult;
+  if (lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) *lpClass = L'\0';
+  for (LPDWORD count : {lpcchClass, lpcbMaxSubKeyLen, lpcbMaxClassLen, lpcValues, lpcbMaxValueNameLen, lpcbMaxValueLen,
+                        lpcbSecurityDescriptor}) {
+    if (count != nullptr) *count = 0;
+  }
+  if (lpcSubKeys != nullptr) *lpcSubKeys = static_cast<DWORD>(self.interfaces.size());
+  if (lpftLastWriteTime != nullptr) {
+    if (self.lastWriteStale_) {
+      self.lastWrite_ = LastWriteOf(self.interfaces);
+      self.lastWriteStale_ = false;
+    }
+    *lpftLastWriteTime = self.lastWrite_;
+  }
+  return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
+LONG FakeRegistry::Enum(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPWSTR lpClass,
                         LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  FakeRegistry& self = Current();
+  const Handle* handle = self.Lookup(hKey);
+  if (handle == nullptr || !handle->interfacesKey) {
+    self.problems.push_back("RegEnumKeyExW on a key that is not the open Interfaces key");
+    return ERROR_INVALID_HANDLE;
+  }
+  if (lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr) {
+    self.problems.push_back("RegEnumKeyExW asked for optional outputs");
+  }
   if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
-  std::string name;
-  const bool optional =
-      lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr;
-  const LONG status = EnumKey(hKey, dwIndex, &name, *lpcchName, optional, "RegEnumKeyExA");
-  if (status != ERROR_SUCCESS) return status;
-  std::memcpy(lpName, name.c_str(), name.size() + 1);
+  if (*lpcchName != MAX_PATH) self.problems.push_back("RegEnumKeyExW capacity not reset to 260");
+  if (self.beforeEnum) {
+    self.beforeEnum(dwIndex);
+    self.MarkStale();
+  }
+  if (dwIndex == self.enumFailIndex) return self.enumFailCode;
+  if (dwIndex >= self.interfaces.size()) return ERROR_NO_MORE_ITEMS;
+  const std::wstring name = WideFromBytes(self.interfaces[dwIndex].name);
+  if (name.size() >= *lpcchName) return ERROR_MORE_DATA;
+  std::wmemcpy(lpName, name.c_str(), name.size() + 1);
   *lpcchName = static_cast<DWORD>(name.size());
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::EnumW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPWSTR lpClass,
-                         LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-  if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
-  std::string name;
-  const bool optional =
-      lpReserved != nullptr || lpClass != nullptr || lpcchClass != nullptr || lpftLastWriteTime != nullptr;
-  const LONG status = EnumKey(hKey, dwIndex, &name, *lpcchName, optional, "RegEnumKeyExW");
-  if (status != ERROR_SUCCESS) return status;
-  const std::wstring wide = Wide(name);
-  std::wmemcpy(lpName, wide.c_str(), wide.size() + 1);
-  *lpcchName = static_cast<DWORD>(wide.size());
-  return ERROR_SUCCESS;
-}
-
-LONG FakeRegistry::QueryValue(HKEY hKey, const char* name, bool reserved, LPDWORD type, const std::string** data,
-                              const char* function, bool probe) {
+LONG FakeRegistry::Query(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
   FakeRegistry& self = Current();
-  const Handle* handle = self.Lookup(hKey);
-  if (handle == nullptr || handle->interfaceIndex < 0) {
-    self.problems.push_back(std::string(function) + " on a key that is not an open interface");
-    return ERROR_INVALID_HANDLE;
-  }
-  if (reserved) self.problems.push_back(std::string(function) + " with reserved");
-  const std::string valueName = name != nullptr ? name : "";
+  LONG status = ERROR_SUCCESS;
+  FakeInterface* found = self.InterfaceOf(hKey, "RegQueryValueExW", &status);
+  if (found == nullptr) return status;
+  if (lpReserved != nullptr) self.problems.push_back("RegQueryValueExW with reserved");
+  const std::string valueName = lpValueName != nullptr ? BytesFromWide(lpValueName) : "";
   if (valueName != "NameServer" && valueName != "DhcpNameServer") {
-    self.problems.push_back(std::string(function) + " of another value than NameServer or DhcpNameServer");
+    self.problems.push_back("RegQueryValueExW of another value than NameServer or DhcpNameServer");
     return ERROR_FILE_NOT_FOUND;
   }
-  FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
   if (self.beforeQuery) {
-    self.beforeQuery(item, valueName, probe);
-    self.byNameStale_ = true;
+    self.beforeQuery(*found, valueName, lpData == nullptr);
+    self.MarkStale();
+    // The callback may have removed the interface, or moved it.
+    found = self.InterfaceOf(hKey, "RegQueryValueExW", &status);
+    if (found == nullptr) return status;
   }
+  const FakeInterface& item = *found;
   const bool dhcp = valueName == "DhcpNameServer";
   const LONG forced = dhcp ? item.dhcpQueryResult : item.queryResult;
   if (forced != ERROR_SUCCESS) return forced;
-  const std::optional<std::string>& stored = dhcp ? item.dhcpNameServer : item.nameServer;
+  const std::optional<std::wstring>& stored = dhcp ? item.dhcpNameServer : item.nameServer;
   if (!stored) return ERROR_FILE_NOT_FOUND;
-  *type = dhcp ? item.dhcpNameServerType : item.nameServerType;
-  *data = &*stored;
-  return ERROR_SUCCESS;
-}
-
-LONG FakeRegistry::Query(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                         LPDWORD lpcbData) {
-  DWORD type = REG_NONE;
-  const std::string* stored = nullptr;
-  const LONG status =
-      QueryValue(hKey, lpValueName, lpReserved != nullptr, &type, &stored, "RegQueryValueExA", lpData == nullptr);
-  if (status != ERROR_SUCCESS) return status;
-  if (lpcbData == nullptr) {
-    if (lpData != nullptr) return ERROR_INVALID_PARAMETER;
-    if (lpType != nullptr) *lpType = type;
-    return ERROR_SUCCESS;
-  }
-  const std::string& data = *stored;
-  // The 8-bit functions report the size of a string as stored, in UTF-16:
-  // an upper bound of what a read gives.
-  const DWORD reported = static_cast<DWORD>(IsStringType(type) ? 2 * data.size() : data.size());
+  const DWORD type = dhcp ? item.dhcpNameServerType : item.nameServerType;
+  const DWORD size = static_cast<DWORD>(stored->size() * sizeof(wchar_t));
   if (lpType != nullptr) *lpType = type;
+  if (lpcbData == nullptr) return lpData != nullptr ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
   if (lpData == nullptr) {
-    *lpcbData = reported;
+    *lpcbData = size;
     return ERROR_SUCCESS;
   }
-  if (data.size() > *lpcbData) {
-    *lpcbData = reported;
+  if (size > *lpcbData) {
+    *lpcbData = size;
     return ERROR_MORE_DATA;
   }
-  std::memcpy(lpData, data.data(), data.size());
-  *lpcbData = static_cast<DWORD>(data.size());
+  std::memcpy(lpData, stored->data(), size);
+  *lpcbData = size;
   return ERROR_SUCCESS;
 }
 
-LONG FakeRegistry::QueryW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                          LPDWORD lpcbData) {
-  DWORD type = REG_NONE;
-  const std::string* stored = nullptr;
-  const std::string name = lpValueName != nullptr ? Bytes(lpValueName) : std::string();
-  const LONG status = QueryValue(hKey, lpValueName != nullptr ? name.c_str() : nullptr, lpReserved != nullptr, &type,
-                                 &stored, "RegQueryValueExW", lpData == nullptr);
-  if (status != ERROR_SUCCESS) return status;
-  if (lpcbData == nullptr) {
-    if (lpData != nullptr) return ERROR_INVALID_PARAMETER;
-    if (lpType != nullptr) *lpType = type;
-    return ERROR_SUCCESS;
-  }
-  // Strings come as 16-bit text, each byte one character; other types as
-  // they are.
-  std::string data = *stored;
-  if (IsStringType(type)) {
-    const std::wstring wide = Wide(*stored);
-    data.assign(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(WCHAR));
-  }
-  if (lpType != nullptr) *lpType = type;
-  if (lpData == nullptr || data.size() > *lpcbData) {
-    *lpcbData = static_cast<DWORD>(data.size());
-    return lpData == nullptr ? ERROR_SUCCESS : ERROR_MORE_DATA;
-  }
-  std::memcpy(lpData, data.data(), data.size());
-  *lpcbData = static_cast<DWORD>(data.size());
-  return ERROR_SUCCESS;
-}
-
-LONG FakeRegistry::Set(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+LONG FakeRegistry::Set(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   FakeRegistry& self = Current();
-  const Handle* handle = self.Lookup(hKey);
-  if (handle == nullptr || handle->interfaceIndex < 0) {
-    self.problems.push_back("RegSetValueExA on a key that is not an open interface");
-    return ERROR_INVALID_HANDLE;
-  }
-  if (Reserved != 0) self.problems.push_back("RegSetValueExA with reserved");
-  FakeInterface& item = self.interfaces[static_cast<size_t>(handle->interfaceIndex)];
-  const std::string data(reinterpret_cast<const char*>(lpData), cbData);
-  const FakeRegistryWrite write{item.name, lpValueName != nullptr ? lpValueName : "", dwType, data};
+  LONG status = ERROR_SUCCESS;
+  FakeInterface* found = self.InterfaceOf(hKey, "RegSetValueExW", &status);
+  if (found == nullptr) return status;
+  if (Reserved != 0) self.problems.push_back("RegSetValueExW with reserved");
+  if (cbData % sizeof(wchar_t) != 0) self.problems.push_back("RegSetValueExW of a part of a unit");
+  const std::wstring data(reinterpret_cast<const wchar_t*>(lpData), cbData / sizeof(wchar_t));
+  const FakeRegistryWrite write{found->name, lpValueName != nullptr ? BytesFromWide(lpValueName) : "", dwType, data};
   self.writes.push_back(write);
   if (self.beforeSet) {
     self.beforeSet(write);
-    self.byNameStale_ = true;
+    self.MarkStale();
+    found = self.InterfaceOf(hKey, "RegSetValueExW", &status);
+    if (found == nullptr) return status;
   }
   if (write.valueName != "NameServer") {
-    self.problems.push_back("RegSetValueExA of another value than NameServer");
+    self.problems.push_back("RegSetValueExW of another value than NameServer");
     return ERROR_ACCESS_DENIED;
   }
-  if (item.setResult != ERROR_SUCCESS) return item.setResult;
-  item.nameServer = data;
-  item.nameServerType = dwType;
+  if (found->setResult != ERROR_SUCCESS) return found->setResult;
+  if (found->setIgnored) return ERROR_SUCCESS;
+  found->nameServer = data;
+  found->nameServerType = dwType;
   return ERROR_SUCCESS;
 }
 
@@ -314,7 +302,7 @@ LONG FakeRegistry::Close(HKEY hKey) {
 }
 
 bool IsNameServerRowOf(const ImportedValue& row, const std::string& interfaceName) {
-  return row.name == "NameServer" && strcasecmp(row.key.c_str(), (kInterfaceKeyPrefix + interfaceName).c_str()) == 0;
+  return row.name == "NameServer" && SameName(AnsiText(row.key), WideFromBytes(kInterfaceKeyPrefix + interfaceName));
 }
 
 bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterface>* interfaces, std::string* error) {
@@ -330,15 +318,29 @@ bool ImportRows(const std::vector<ImportedValue>& rows, std::vector<FakeInterfac
     if (row.deletion) {
       target->nameServer.reset();
     } else {
-      target->nameServer = Sz(row.text);
+      target->nameServer = Sz(AnsiText(row.text));
       target->nameServerType = REG_SZ;
     }
   }
   return true;
 }
 
+std::string Described(const std::wstring& units) {
+  std::string text;
+  for (wchar_t c : units) {
+    if (c >= 0x20 && c < 0x7F && c != L'\\') {
+      text += static_cast<char>(c);
+    } else {
+      char escaped[16];
+      std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(c));
+      text += escaped;
+    }
+  }
+  return text;
+}
+
 std::string NameServerOf(const FakeInterface& item) {
-  return item.nameServer ? std::to_string(item.nameServerType) + ":" + *item.nameServer : "-";
+  return item.nameServer ? std::to_string(item.nameServerType) + ":" + Described(*item.nameServer) : "-";
 }
 
 std::vector<std::string> NameServers(const std::vector<FakeInterface>& interfaces) {

@@ -111,6 +111,18 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
       pVal->bstrVal = world.HandOutString(world.adapters[adapterIndex].relativePath);
       return S_OK;
     }
+    if (role == Role::Adapter && name == L"SettingID") {
+      const auto injection = world.Inject(WmiStep::GetSettingId);
+      if (injection.fail) return injection.hr;
+      const std::wstring& settingId = world.adapters[adapterIndex].settingId;
+      if (injection.nothing || settingId.empty()) {
+        pVal->vt = VT_NULL;
+        return S_OK;
+      }
+      pVal->vt = VT_BSTR;
+      pVal->bstrVal = world.HandOutString(settingId);
+      return S_OK;
+    }
     if (role == Role::OutParams && name == L"ReturnValue") {
       const auto injection = world.Inject(WmiStep::GetReturnValue);
       if (injection.fail) return injection.hr;
@@ -294,7 +306,7 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
       return WBEM_E_NOT_FOUND;
     }
     if (FAILED(adapter->execResult)) return adapter->execResult;
-    if (adapter->returnValue == 0 || adapter->returnValue == 1) {
+    if ((adapter->returnValue == 0 || adapter->returnValue == 1) && !adapter->keepsServers) {
       adapter->servers.assign(world.execCalls.back().servers.begin(), world.execCalls.back().servers.end());
     }
     if (adapter->handsBackOutput) {

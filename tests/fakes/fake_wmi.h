@@ -35,6 +35,7 @@ enum class WmiStep {
   Next,
   GetServerList,    // the adapter's "DNSServerSearchOrder"
   GetRelativePath,  // the adapter's "__RELPATH"; "nothing" gives a null value
+  GetSettingId,     // the adapter's "SettingID"; "nothing" gives a null value
   GetMethod,
   SpawnInstance,
   Put,
@@ -54,6 +55,7 @@ enum class ServerListForm { StringArray, Null, Empty, SingleString, IntegerArray
 
 struct FakeAdapter {
   std::wstring relativePath;
+  std::wstring settingId;  // its interface's key name; empty: a null value
   ServerListForm form = ServerListForm::StringArray;
   std::vector<std::optional<std::wstring>> servers;  // nullopt: a null element
   LONG lowerBound = 0;
@@ -61,6 +63,7 @@ struct FakeAdapter {
   HRESULT execResult = S_OK;
   bool handsBackOutput = true;
   LONG returnValue = 0;
+  bool keepsServers = false;  // the method reports its answer and the list stays as it was
 };
 
 struct ExecMethodCall {

@@ -4,8 +4,10 @@
 //   files.flushFails = true;
 //
 // The double's functions, which its slots of the system-call table hold for
-// its lifetime, reach it as Current(): one double of a kind lives at a time,
-// and none is copied.
+// its lifetime, reach it as Current(): the one of its kind made last, as its
+// slots are the ones installed last. A double made while another lives (a
+// second PC inside a test of the first) stands in until it goes, and the
+// earlier one is current again. None is copied.
 #pragma once
 
 namespace tv::test {
@@ -19,10 +21,14 @@ class CurrentDouble {
   static Double& Current() { return *current_; }
 
  protected:
-  CurrentDouble() { current_ = static_cast<Double*>(this); }
-  ~CurrentDouble() { current_ = nullptr; }
+  CurrentDouble() : previous_(current_) { current_ = static_cast<Double*>(this); }
+  ~CurrentDouble() { current_ = previous_; }
+
+  // The double of this kind that was current before this one, or null.
+  Double* Previous() const { return previous_; }
 
  private:
+  Double* previous_;
   static inline Double* current_ = nullptr;
 };
 

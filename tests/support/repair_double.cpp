@@ -1,7 +1,6 @@
 #include "support/repair_double.h"
 
-#include <cstring>
-
+#include "platform/linux/text_codec.h"
 #include "repair/perform_repair.h"
 
 namespace tv::test {
@@ -10,14 +9,16 @@ RepairDouble g_repair;
 
 int PerformRepair() { return PerformRepairIn(nullptr, nullptr); }
 
-int PerformRepairIn(const char* backupFolder, RepairReport* report) {
+int PerformRepairIn(const BackupLocation* location, RepairReport* report) {
   tv::test::RepairDouble& repair = tv::test::g_repair;
   ++repair.calls;
-  repair.folder = backupFolder != nullptr ? backupFolder : "(none)";
+  repair.location = location != nullptr ? tv::BytesFromWide(location->path) : "(none)";
   if (report != nullptr) {
-    *report = RepairReport{};
+    *report = RepairReport();
     if (repair.result == 1) report->rebootRequired = repair.rebootRequired;
-    std::strncpy(report->backupPath, repair.backupPath.c_str(), sizeof report->backupPath - 1);
+    report->busy = repair.busy;
+    report->backupKept = repair.backupKept;
+    report->backupPath = tv::WideFromBytes(repair.backupPath);
   }
   return repair.result;
 }

@@ -11,12 +11,15 @@ struct RepairDouble {
   int result = 1;
   int calls = 0;
   // What PerformRepairIn reports, as the real repair does: the need of a
-  // restart only when it succeeds, the backup kept whenever one is set (also
-  // after a failure that changed something); and the folder it got ("(none)"
-  // for a null folder).
+  // restart only when it succeeds, another repair running, a backup left as
+  // it was, the backup kept whenever one is set (also after a failure that
+  // changed something); and the backup's path it got, UTF-8 ("(none)" for
+  // none: beside the executable).
   int rebootRequired = 0;
+  int busy = 0;
+  int backupKept = 0;
   std::string backupPath;
-  std::string folder;
+  std::string location;
 };
 
 extern RepairDouble g_repair;
