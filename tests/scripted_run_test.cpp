@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_registry.h"
 #include "fakes/fake_code_page.h"
+#include "fakes/fake_registry.h"
 #include "platform/linux/text_codec.h"
 #include "support/fresh_state.h"
 #include "support/repair_double.h"

@@ -129,8 +129,12 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
   }
   // Opened without waiting; used as Windows uses what it opens, waiting.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  HANDLE handle = new FileHandle{fd, (access & GENERIC_READ) != 0, (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0,
-                                 (access & DELETE) != 0, posix, false};
+  HANDLE handle = new FileHandle{fd,
+                                 (access & GENERIC_READ) != 0,
+                                 (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0,
+                                 (access & DELETE) != 0,
+                                 posix,
+                                 false};
   LiveHandles().insert(handle);
   const bool reportsExisting = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
   ::SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
