@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one end-to-end case of tolvane.exe under 64-bit Wine:
+# Runs one end-to-end case of tolvane.exe under Wine (64-bit here, 32-bit in
+# the i386 root file system of tools/i386):
 #   run_case.sh <work dir> <tolvane.exe> <e2e_driver.exe> <case> [planted dnsapi.dll]
 #   run_case.sh <work dir> prefix          (makes the template prefix)
 #
@@ -57,7 +58,18 @@ cp -a "$template" "$dir/prefix"
 export WINEPREFIX=$dir/prefix
 cp "$tolvane" "$dir/app/tolvane.exe"
 cp "$driver" "$dir/driver.exe"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# A case run away from the build tree (on the 32-bit guest's own disk, where
+# a prefix copies fast) leaves its folder, but not its prefix, in
+# TOLVANE_E2E_RESULTS, where its test looks.
+end_case() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${TOLVANE_E2E_RESULTS:-}" ] || return 0
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "${TOLVANE_E2E_RESULTS:?}/$case_name"
+  mkdir -p "$TOLVANE_E2E_RESULTS/$case_name"
+  tar -C "$dir" --exclude=./prefix -cf - . | tar -C "$TOLVANE_E2E_RESULTS/$case_name" -xf -
+}
+trap end_case EXIT
 
 interfaces='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces'
 guid_a='{0A000000-0000-0000-0000-000000000001}'
