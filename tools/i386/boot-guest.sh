@@ -43,6 +43,8 @@ command -v qemu-system-x86_64 >/dev/null || die "qemu-system-x86_64 is missing: 
 args=()
 {
   echo "set -u"
+  # The kernel's own name would be "(none)"; Wine takes the computer's from it.
+  echo "hostname tolvane-i386"
   n=0
   for dir in "${shares[@]}"; do
     args+=(-virtfs "local,path=$dir,mount_tag=share$n,security_model=none")
@@ -62,7 +64,7 @@ timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
   -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3" \
   -serial stdio -monitor none \
   -virtfs "local,path=$control,mount_tag=control,security_model=none" "${args[@]}" \
-  </dev/null 2>&1 | tr -d '\r' | tee "$control/console.log" || status=$?
+  </dev/null 2>&1 | sed -u 's/\r$//' | tee "$control/console.log" || status=$?
 [ "$status" -ne 124 ] || die "the guest did not end within $timeout s (console: $control/console.log)"
 [ -f "$control/boot.rc" ] || die "the guest ended before its script did (console: $control/console.log)"
 exit "$(cat "$control/boot.rc")"

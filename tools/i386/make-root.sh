@@ -127,7 +127,7 @@ EOF
   for package in kmod libkmod2 libssl3; do
     deb=$(ls "$tree/var/cache/apt/archives/${package}_"*_i386.deb 2>/dev/null | head -1)
     [ -n "$deb" ] || die "the first stage did not fetch $package"
-    dpkg-deb -x "$deb" "$tree"
+    dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$tree" --keep-directory-symlink
   done
   (cd "$tree" && find . -print0 | cpio --null -o -H newc --quiet) >"$root/first-stage.cpio"
   "$here/boot-guest.sh" --image "$root/first-stage.cpio" --kernel "$root/vmlinuz" --control "$control" \
