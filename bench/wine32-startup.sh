@@ -5,7 +5,10 @@
 # in the i386 root file system (tools/i386/run.sh: natively where this
 # kernel runs i386 programs, else in a qemu guest under software emulation,
 # which slows both alike). One Wine server serves every run, so each run
-# pays for starting a Wine process and the program, not the server.
+# pays for starting a Wine process and the program, not the server. There is
+# no display, as in a scripted run: tolvane.exe is a GUI program (it loads
+# user32), and each of its starts has Wine try to start its desktop process,
+# which a bare console program never does.
 #   bench/wine32-startup.sh [runs]
 # (In the root file system: --in-root <runs> <tolvane.exe> <bare.exe>.)
 set -euo pipefail
@@ -47,8 +50,9 @@ wineserver -w >/dev/null 2>&1 || true
 wineserver -p
 wine=/usr/lib/wine/wine
 
-# Each must do its work before it is timed: the check finds the rogue
-# resolver (exit 1), the bare program reads the resolvers (exit 0).
+# Each must do its work before it is timed (and so warms the server up): the
+# check finds the rogue resolver (exit 1), the bare program reads the
+# resolvers (exit 0).
 status=0
 "$wine" "$work/tolvane.exe" /check || status=$?
 [ "$status" -eq 1 ] || { echo "FAIL: tolvane.exe /check ended with $status, want 1 (affected)"; exit 1; }
