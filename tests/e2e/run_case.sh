@@ -60,7 +60,8 @@ cp "$tolvane" "$dir/app/tolvane.exe"
 cp "$driver" "$dir/driver.exe"
 # A case run away from the build tree (on the 32-bit guest's own disk, where
 # a prefix copies fast) leaves its folder, but not its prefix, in
-# TOLVANE_E2E_RESULTS, where its test looks.
+# TOLVANE_E2E_RESULTS, where its test looks; there, even a failed case's
+# prefix goes, or a few failures would fill the guest's memory.
 end_case() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "${TOLVANE_E2E_RESULTS:-}" ] || return 0
@@ -68,6 +69,7 @@ end_case() {
   rm -rf "${TOLVANE_E2E_RESULTS:?}/$case_name"
   mkdir -p "$TOLVANE_E2E_RESULTS/$case_name"
   tar -C "$dir" --exclude=./prefix -cf - . | tar -C "$TOLVANE_E2E_RESULTS/$case_name" -xf -
+  rm -rf "$dir"
 }
 trap end_case EXIT
 
