@@ -33,7 +33,7 @@ function(tolvane_add_wine32_batch)
     list(APPEND shares --share ${CMAKE_BINARY_DIR})
   endif()
   add_test(NAME wine32_root COMMAND ${PROJECT_SOURCE_DIR}/tools/i386/make-root.sh)
-  set_tests_properties(wine32_root PROPERTIES FIXTURES_SETUP wine32_root LABELS wine TIMEOUT 2700
+  set_tests_properties(wine32_root PROPERTIES FIXTURES_SETUP wine32_root LABELS wine TIMEOUT 4500
                        RESOURCE_LOCK wine_e2e)
   add_test(NAME wine32_batch COMMAND ${PROJECT_SOURCE_DIR}/tools/i386/run.sh ${shares} --timeout 2400
                                      ${TV_WINE32_RESULTS}.batch ${TV_WINE32_RESULTS})

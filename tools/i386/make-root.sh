@@ -85,8 +85,13 @@ mkdir -p "$tree/proc" "$tree/sys" "$tree/dev" "$tree/run" "$tree/tmp"
 # Debian's current amd64 kernel (its IA32 emulation runs 32-bit programs)
 # and the modules of the guest's shared folders, in their load order.
 step "kernel: Debian's linux-image-amd64"
-kernel_package=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }')
-[ -n "$kernel_package" ] || die "apt knows no linux-image-amd64 (run apt-get update)"
+kernel_name() { apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }'; }
+kernel_package=$(kernel_name)
+if [ -z "$kernel_package" ]; then
+  apt-get -o DPkg::Lock::Timeout=300 update -q >>"$log" 2>&1 || true
+  kernel_package=$(kernel_name)
+fi
+[ -n "$kernel_package" ] || die "apt knows no linux-image-amd64, even after apt-get update (log: $log)"
 (cd "$root" && apt-get download "$kernel_package" >>"$log" 2>&1) ||
   die "cannot download $kernel_package (log: $log)"
 mkdir -p "$root/kernel"
@@ -131,7 +136,7 @@ EOF
   done
   (cd "$tree" && find . -print0 | cpio --null -o -H newc --quiet) >"$root/first-stage.cpio"
   "$here/boot-guest.sh" --image "$root/first-stage.cpio" --kernel "$root/vmlinuz" --control "$control" \
-    --timeout 3600 >>"$log" 2>&1 || die "the guest's second stage failed (log: $log)"
+    --timeout 4200 >>"$log" 2>&1 || die "the guest's second stage failed (log: $log)"
   rm -f "$root/first-stage.cpio"
   mv "$control/root.cpio" "$root/root.cpio"
   rm -rf "$tree" "$control"
