@@ -8,6 +8,8 @@
 # folder at once. The folder holds
 #   tree/        the finished root file system
 #   vmlinuz      Debian's amd64 kernel (32-bit programs run on it), for qemu
+#   root.cpio    the tree packed as the guest's initramfs (the qemu route;
+#                tools/i386/run.sh packs it when it is missing)
 #   ready        written last; its lines say how the root was made
 # Packages come from the Debian mirror apt is configured with. The first
 # stage of debootstrap runs here; the second one runs i386 programs, so it
