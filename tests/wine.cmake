@@ -1,7 +1,12 @@
-# Under Wine: the address tables against the real Winsock. Both Windows builds
-# compile the runners; only the 64-bit one can run here (32-bit Linux
-# programs cannot execute on these machines, so there is no 32-bit Wine).
-#
+# Under Wine: the address tables against the real Winsock, the Windows
+# entry's own restriction of the DLL search, then the program end to end. The 64-bit build runs them here under 64-bit Wine, the 32-bit build
+# under 32-bit Wine in the i386 root file system (wine32.cmake): 32-bit
+# programs cannot execute on every machine, and 32-bit Wine beside the
+# 64-bit one would break the 64-bit prefixes.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/wine32.cmake)
+endif()
+
 # tolvane_add_wine_test(<name> LIBS <targets...>): the console program
 # <name>_test from <name>_test.cpp, run as the test <name>.
 function(tolvane_add_wine_test name)
@@ -17,6 +22,11 @@ function(tolvane_add_wine_test name)
                      $<TARGET_FILE:${name}_test>)
     # The first run makes the Wine prefix of this build directory.
     set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 180)
+  else()
+    # A prefix on the guest's own disk, made by the first of them.
+    tolvane_add_wine32_test(${name} LABELS wine
+                            COMMAND ${PROJECT_SOURCE_DIR}/tools/run-in-sandbox.sh /tmp/tolvane-wine32-prefix
+                                    $<TARGET_FILE:${name}_test>)
   endif()
 endfunction()
 
@@ -45,4 +55,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND ${PROJECT_SOURCE_DIR}/tools/run-in-sandbox.sh ${CMAKE_BINARY_DIR}/wine-prefix
                    $<TARGET_FILE:winmain_win_wine_test>)
   set_tests_properties(winmain_win_wine PROPERTIES LABELS wine TIMEOUT 180)
+else()
+  tolvane_add_wine32_test(winmain_win_wine LABELS wine
+                          COMMAND ${PROJECT_SOURCE_DIR}/tools/run-in-sandbox.sh /tmp/tolvane-wine32-prefix
+                                  $<TARGET_FILE:winmain_win_wine_test>)
+endif()
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The start of a scripted check against a bare program, once, briefly.
+  include(${PROJECT_SOURCE_DIR}/bench/wine32.cmake)
+  tolvane_add_wine32_batch()
 endif()

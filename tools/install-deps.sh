@@ -7,8 +7,10 @@
 #   bench    what the benchmarks need (bench/run.sh, bench/startup.sh)
 #   all      everything: the Windows cross compilers, Wine, the test tools
 #            (a software token and a timestamp server for the signed
-#            release), clang with its libFuzzer for the fuzz build, and
-#            clang-format (default)
+#            release), clang with its libFuzzer for the fuzz build,
+#            clang-format, and what makes and boots the i386 root file system
+#            of the 32-bit Wine tests (debootstrap, qemu; its i386 packages go
+#            into that root only, never onto this system) (default)
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins
@@ -19,7 +21,8 @@ bench_packages=("${run_packages[@]}" libbenchmark-dev hyperfine)
 all_packages=("${run_packages[@]}" "${release_packages[@]}" googletest libgtest-dev
               libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64
               binutils-mingw-w64-x86-64 wine64 wine iproute2 util-linux
-              clang libclang-rt-14-dev clang-format softhsm2 python3 unzip)
+              clang libclang-rt-14-dev clang-format softhsm2 python3 unzip
+              debootstrap qemu-system-x86 cpio kmod)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Runs one Windows program under 64-bit Wine, cut off from every network but
-# loopback, and exits with the program's own exit status.
+# Runs one Windows program under Wine, cut off from every network but
+# loopback, and exits with the program's own exit status: under 64-bit Wine
+# here, under 32-bit Wine in the i386 root file system (tools/i386), which
+# has only that one.
 #
 #   tools/run-in-sandbox.sh <wine-prefix-dir> <program.exe> [arguments...]
 #
@@ -45,8 +47,8 @@ find_tool() {
   echo "run-in-sandbox: none of $* found" >&2
   return 1
 }
-wine=$(find_tool wine64 /usr/lib/wine/wine64 /usr/lib64/wine/wine64)
-wineserver=$(find_tool wineserver64 /usr/lib/wine/wineserver64 wineserver /usr/lib/wine/wineserver)
+wine=$(find_tool wine64 /usr/lib/wine/wine64 /usr/lib64/wine/wine64 /usr/lib/wine/wine)
+wineserver=$(find_tool wineserver64 /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver32 wineserver)
 export WINELOADER="$wine"
 export WINESERVER="$wineserver"
 

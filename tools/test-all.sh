@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the format, builds every preset and runs every test: the Linux
-# build under ASan and UBSan, both Windows executables, a second build of the
-# shipping one that must give the same bytes, the Wine tests of the 64-bit
-# build, the release unsigned and signed, each fuzz target for a bounded
-# time, and each benchmark once, briefly, so that none rots (no timing is
-# judged).
+# build under ASan and UBSan, both Windows executables, the shipping 32-bit
+# one under 32-bit Wine (in the i386 root file system of tools/i386, made on
+# the first run and kept in build/i386-root), a second build of the shipping
+# one that must give the same bytes, the Wine tests of the 64-bit build, the
+# release unsigned and signed, each fuzz target for a bounded time, and each
+# benchmark once, briefly, so that none rots (no timing is judged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +22,7 @@ done
 
 echo "=== linux: tests"
 ctest --preset linux
-echo "=== win32: checks of the shipping executable"
+echo "=== win32: checks of the shipping executable, and its tests under 32-bit Wine"
 ctest --preset win32
 echo "=== win32: the same bytes from a second, independent build"
 tools/check-reproducible.sh win32

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one end-to-end case of tolvane.exe under 64-bit Wine:
+# Runs one end-to-end case of tolvane.exe under Wine (64-bit here, 32-bit in
+# the i386 root file system of tools/i386):
 #   run_case.sh <work dir> <tolvane.exe> <e2e_driver.exe> <case> [planted dnsapi.dll]
 #   run_case.sh <work dir> prefix          (makes the template prefix)
 #
@@ -68,9 +69,21 @@ cp -a "$template" "$dir/prefix"
 export WINEPREFIX=$dir/prefix
 cp "$tolvane" "$dir/app/tolvane.exe"
 cp "$driver" "$dir/driver.exe"
+# A case run away from the build tree (on the 32-bit guest's own disk, where
+# a prefix copies fast) leaves its folder, but not its prefix, in
+# TOLVANE_E2E_RESULTS, where its test looks; there, even a failed case's
+# prefix goes, or a few failures would fill the guest's memory.
+end_case() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  [ -n "${TOLVANE_E2E_RESULTS:-}" ] || return 0
+  rm -rf "${TOLVANE_E2E_RESULTS:?}/$case_name"
+  mkdir -p "$TOLVANE_E2E_RESULTS/$case_name"
+  tar -C "$dir" --exclude=./prefix -cf - . | tar -C "$TOLVANE_E2E_RESULTS/$case_name" -xf -
+  rm -rf "$dir"
+}
 finished=
-trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true
-      [ -n "$finished" ] || echo "FAIL: $case_name ended before its last step"' EXIT
+trap 'end_case; [ -n "$finished" ] || echo "FAIL: $case_name ended before its last step"' EXIT
 # One server for the whole case, until its end: a Wine program started just
 # as the server stops after its last client fails through no fault of its own.
 wineserver -p
@@ -119,18 +132,14 @@ name_server() {
   tr -d '\r' <<<"$listing" | awk '$1 == "NameServer" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 export_interfaces() { wine reg export "$interfaces" "$(winepath -w "$1")" /y >/dev/null; }
-# A Wine helper that may meet a server on its way down (the program's run
-# just ended): waited for, and tried again, before it counts as failed.
-#   wine_helper <what it does> <command...>
-wine_helper() {
-  local what=$1 attempt
+# A step of a case that must succeed, named when it does not (Wine's own
+# helpers inside it are already tried again, see wine_helper).
+#   wine_step <what it does> <command...>
+wine_step() {
+  local what=$1
   shift
-  for attempt in 1 2 3; do
-    "$@" && return 0
-    wineserver -w >/dev/null 2>&1 || true
-    sleep 1
-  done
-  fail "$what: '$*' failed three times"
+  "$@" && return 0
+  fail "$what: '$*' failed"
   return 1
 }
 # One value of an export, as UTF-8: reg export writes UTF-16, and reg query
@@ -464,11 +473,11 @@ case "$case_name" in
     # another value. It gets no row now, stays as it is, and fails the run.
     export LC_ALL=C.UTF-8
     resolvers 85.255.112.1 8.8.8.8
-    wine_helper "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    wine_step "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
     odd="85.255.112.10,ā一"
-    wine_helper "setting $guid_a" set_name_server "$guid_a" "$odd"
-    wine_helper "setting $guid_b" set_name_server "$guid_b" "85.255.112.20"
-    wine_helper "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
+    wine_step "setting $guid_a" set_name_server "$guid_a" "$odd"
+    wine_step "setting $guid_b" set_name_server "$guid_b" "85.255.112.20"
+    wine_step "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
     [ "$(exported_name_server "$dir/registry-before.reg" "$guid_a")" = "\"$odd\"" ] ||
       fail "setting up: $guid_a does not hold $odd"
     # Started from a folder the code page cannot spell, beside the folder it
@@ -480,7 +489,7 @@ case "$case_name" in
     expect_log "$dir/repair.log" 1 outcome failed
     expect_log "$dir/repair.log" 1 exit 1
     expect_log "$dir/repair.log" 1 backup "$(winepath -w "$dir/āpp")\\dnsbckup.bak"
-    wine_helper "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
+    wine_step "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
     [ "$(exported_name_server "$dir/registry-after.reg" "$guid_a")" = "\"$odd\"" ] ||
       fail "the value without an exact row changed: $(exported_name_server "$dir/registry-after.reg" "$guid_a")"
     [ "$(exported_name_server "$dir/registry-after.reg" "$guid_b")" = '"8.8.8.8,8.8.4.4"' ] ||
@@ -504,13 +513,13 @@ case "$case_name" in
     { export LC_ALL=ja_JP.UTF-8; } 2>/dev/null
     [ -d "$LOCPATH/ja_JP.UTF-8" ] || fail "the locale ja_JP.UTF-8 was not generated in $LOCPATH"
     resolvers 85.255.112.1 8.8.8.8
-    wine_helper "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
-    wine_helper "setting $guid_a" set_name_server "$guid_a" "85.255.112.10"
+    wine_step "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    wine_step "setting $guid_a" set_name_server "$guid_a" "85.255.112.10"
     # Characters the code page has, a backslash among them: escaped as
     # characters, before the text goes into the code page.
-    wine_helper "setting $guid_b" set_name_server "$guid_b" '85.255.112.20,表\一'
-    wine_helper "setting $guid_c" set_name_server "$guid_c" "192.168.1.1"
-    wine_helper "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
+    wine_step "setting $guid_b" set_name_server "$guid_b" '85.255.112.20,表\一'
+    wine_step "setting $guid_c" set_name_server "$guid_c" "192.168.1.1"
+    wine_step "exporting the registry before the repair" export_interfaces "$dir/registry-before.reg"
     mkdir -p "$dir/backups/一覧表"
     folder=$(winepath -w "$dir/backups/一覧表")
     log=$(winepath -w "$dir/repair.log")
@@ -518,7 +527,7 @@ case "$case_name" in
     expect_log "$dir/repair.log" 1 outcome reboot
     expect_log "$dir/repair.log" 1 backup "$folder\\dnsbckup.bak"
     [ "$(ls -A "$dir/backups")" = "一覧表" ] || fail "files beside the backup folder: $(ls -A "$dir/backups")"
-    wine_helper "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
+    wine_step "exporting the registry after the repair" export_interfaces "$dir/registry-after.reg"
     for guid in "$guid_a" "$guid_b"; do
       [ "$(exported_name_server "$dir/registry-after.reg" "$guid")" = '"8.8.8.8,8.8.4.4"' ] ||
         fail "$guid was not replaced"
