@@ -34,6 +34,8 @@ echo "=== release: unsigned, and signed with a key from a file and on a token"
 # Leaves both releases in build/release-test/{unsigned,signed}/.
 tests/release_test.sh build/win64/tests/win_verify_trust.exe build/win64/wine-prefix \
   build/win32/app/tolvane.exe build/release-test
+echo "=== release: the signed exe checks as the unsigned one under 32-bit Wine"
+tests/release_wine32_test.sh build/release-test
 echo "=== fuzz: every fuzz target for a bounded time"
 ctest --preset fuzz
 echo "=== bench: every benchmark once, briefly"
