@@ -54,17 +54,29 @@ args=()
   done
   echo "cd /run/control && . ./script.sh"
 } >"$control/boot.sh"
-rm -f "$control/boot.rc" "$control/console.log"
 
-status=0
-timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
-  -machine pc -accel tcg -cpu max,-smap -smp 1 -m 8192 \
-  -nodefaults -nic none -display none -no-reboot \
-  -kernel "$kernel" -initrd "$image" \
-  -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3" \
-  -serial stdio -monitor none \
-  -virtfs "local,path=$control,mount_tag=control,security_model=none" "${args[@]}" \
-  </dev/null 2>&1 | sed -u 's/\r$//' | tee "$control/console.log" || status=$?
+boot() {
+  rm -f "$control/boot.rc" "$control/console.log"
+  status=0
+  timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
+    -machine pc -accel tcg -cpu max,-smap -smp 1 -m 8192 \
+    -nodefaults -nic none -display none -no-reboot \
+    -kernel "$kernel" -initrd "$image" \
+    -append "console=ttyS0 rdinit=/init panic=-1 initramfs_async=0 quiet loglevel=4" \
+    -serial stdio -monitor none \
+    -virtfs "local,path=$control,mount_tag=control,security_model=none" "${args[@]}" \
+    </dev/null 2>&1 | sed -u 's/\r$//' | tee "$control/console.log" || status=$?
+}
+
+# A boot that never reached the root's init (seen once under load: "No
+# working init found") ran nothing of the batch, so it is tried once more.
+boot
+if [ "$status" -ne 124 ] && [ ! -f "$control/boot.rc" ] &&
+  grep -q -e "No working init found" -e "Initramfs unpacking failed" "$control/console.log"; then
+  mv "$control/console.log" "$control/console-first-boot.log"
+  echo "boot-guest: the guest never started its init (console: $control/console-first-boot.log); booting again"
+  boot
+fi
 [ "$status" -ne 124 ] || die "the guest did not end within $timeout s (console: $control/console.log)"
 [ -f "$control/boot.rc" ] || die "the guest ended before its script did (console: $control/console.log)"
 exit "$(cat "$control/boot.rc")"
