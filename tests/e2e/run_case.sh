@@ -79,7 +79,11 @@ end_case() {
   [ -n "${TOLVANE_E2E_RESULTS:-}" ] || return 0
   rm -rf "${TOLVANE_E2E_RESULTS:?}/$case_name"
   mkdir -p "$TOLVANE_E2E_RESULTS/$case_name"
-  tar -C "$dir" --exclude=./prefix -cf - . | tar -C "$TOLVANE_E2E_RESULTS/$case_name" -xf -
+  # Only files and folders: a shared folder may take no FIFO (a case's log
+  # may be one), and what it could not take must not fail a passed case.
+  (cd "$dir" && find . -path ./prefix -prune -o \( -type f -o -type d \) -print0 |
+    tar --null --no-recursion -cf - -T -) | tar -C "$TOLVANE_E2E_RESULTS/$case_name" -xf - ||
+    echo "note: $case_name: its folder could not be copied whole to $TOLVANE_E2E_RESULTS"
   rm -rf "$dir"
 }
 finished=
