@@ -11,6 +11,15 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh all
 
+# The i386 root file system of the 32-bit Wine tests takes longest to make
+# from nothing (debootstrap's second stage under emulation on machines that
+# cannot run i386 programs), and needs only one core: it is made while the
+# rest builds and runs, and is kept in build/i386-root for the next run.
+mkdir -p build
+echo "=== i386 root file system: made in the background (log: build/i386-root.log)"
+tools/i386/make-root.sh >build/i386-root.log 2>&1 &
+root_maker=$!
+
 echo "=== format: every C++ file as .clang-format has it"
 tools/check-format.sh
 
@@ -22,6 +31,12 @@ done
 
 echo "=== linux: tests"
 ctest --preset linux
+echo "=== i386 root file system: waiting for it"
+if ! wait "$root_maker"; then
+  # The test wine32_root tries again and fails, saying why.
+  echo "making the i386 root file system failed; its log:"
+  tail -n 20 build/i386-root.log
+fi
 echo "=== win32: checks of the shipping executable, and its tests under 32-bit Wine"
 ctest --preset win32
 echo "=== win32: the same bytes from a second, independent build"
