@@ -19,7 +19,15 @@ struct RunRecord {
   std::vector<std::string> resolvers;  // in use, as read, in the system's order
   std::vector<std::string> rogue;      // every rogue one, in use or on an interface, once, in the order found
   ScriptOutcome outcome = {"none", kExitUnreadable};
-  std::string backup;  // the full path of the backup kept, or empty
+  std::string backup;   // the full path of the backup kept, or empty
+  std::string version;  // the program's file version, a.b.c.d
+  // What a repair puts in place of a rogue setting: "default" (the public
+  // resolvers), "keep", "dhcp", or the addresses asked for, comma-joined.
+  std::string dns = "default";
+  // Why the run failed, when the system said: a Win32 error or an HRESULT.
+  // 0: no failure, or none with a code (ERROR_SUCCESS and S_OK are no
+  // failures).
+  DWORD error = 0;
 };
 
 // The UTF-8 text with every control character (C0, DEL and C1, which would

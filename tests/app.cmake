@@ -1,6 +1,8 @@
 # The scripted run: its command line, exit codes, log line and the run itself.
-tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test LIBS tolvane_script)
-tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes)
+tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test
+                   LIBS tolvane_script)
+tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes
+                   tolvane_version)
 # Start-up with a command line links the window operations (the usage's
 # message box on Windows) but must run without a QApplication.
 tolvane_add_gtest(command_line_start_test
