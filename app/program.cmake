@@ -8,6 +8,7 @@ add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/log_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/run_log.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_line.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/summary_output.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
 )
 target_link_libraries(tolvane_script PUBLIC tolvane_detect tolvane_platform PRIVATE tolvane_version)

@@ -1,5 +1,5 @@
 # The scripted run: its command line, exit codes, log line and the run itself.
-tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test
+tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test summary_output_test
                    LIBS tolvane_script)
 tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes
                    tolvane_version)

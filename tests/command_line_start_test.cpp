@@ -67,6 +67,10 @@ TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
   EXPECT_EQ(out, "affected: 85.255.112.36 is a rogue resolver\n");
   EXPECT_EQ(err, "");
   EXPECT_NE(ReadWholeFile(log).find("\tcheck\taffected\t"), std::string::npos);
+  // The log's line is written, and the log closed, before the line for
+  // people goes to the standard output (which stands for a file here).
+  const std::vector<std::string> end = {"WriteFile", "UnlockFileEx", "CloseHandle", "GetFileType", "WriteFile"};
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.end() - end.size(), g_scripted.calls.end()), end);
 }
 
 // As Windows starts it: the quoted program's name ends at its quote. An

@@ -136,6 +136,15 @@ for round in $(seq 1 20); do
   [ "$headers" = 1 ] || fail "race $round: $headers headers"
 done
 
+# The line for people goes to whatever standard output is: a pipe (above),
+# a file, and a pipe nobody reads any more, which fails the write, never
+# the run.
+TOLVANE_RESOLV_CONF=$work/rogue.conf "$built" --check >"$work/stdout.txt"
+[ "$(cat "$work/stdout.txt")" = "affected: 85.255.112.36 is a rogue resolver" ] ||
+  fail "redirected to a file: '$(cat "$work/stdout.txt")'"
+TOLVANE_RESOLV_CONF=$work/rogue.conf "$built" --check | exec 0<&-
+status=${PIPESTATUS[0]}
+[ "$status" = 1 ] || fail "a pipe nobody reads: exit $status, want 1"
 
 # Without a window module in its own folder the program cannot show its
 # dialog: every window operation fails, it names the one path it tried, once,
