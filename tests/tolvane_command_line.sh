@@ -7,6 +7,7 @@
 #   tests/tolvane_command_line.sh <tolvane>
 set -uo pipefail
 built=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -31,28 +32,12 @@ run() {
   case "$err" in *qt.qpa*|*QStandardPaths*|*display*) fail "$name: Qt started: $err" ;; esac
 }
 
-# The log read by Python's csv module as a spreadsheet reads it: tab-
-# separated, no quoting needed, the first line naming the fields. Prints the
-# named fields of each record, joined by '|'; fails unless every record has
-# the header's fields, a UTC time, a host and the program's version.
+# The log read as a table by Python's csv module (support/log_table.py):
+# the named fields of each record, joined by '|'.
 table() {  # <log> <field>...
-  python3 - "$@" <<'PY'
-import csv, re, sys
-path, fields = sys.argv[1], sys.argv[2:]
-header = ["time", "host", "action", "verdict", "resolvers", "rogue", "outcome", "exit", "backup", "version", "dns",
-          "error"]
-with open(path, newline="", encoding="utf-8") as log:
-    reader = csv.DictReader(log, delimiter="\t", quoting=csv.QUOTE_NONE, strict=True)
-    if reader.fieldnames != header:
-        sys.exit(f"FAIL: the header is {reader.fieldnames}")
-    for record in reader:
-        if None in record or None in record.values():
-            sys.exit(f"FAIL: a record without the header's fields: {record}")
-        if not re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", record["time"]) or not record["host"] or \
-                not re.fullmatch(r"\d+\.\d+\.\d+\.\d+", record["version"]):
-            sys.exit(f"FAIL: {record}")
-        print("|".join(record[field] for field in fields))
-PY
+  local log=$1
+  shift
+  python3 "$here/support/log_table.py" "$log" lf "$@"
 }
 
 printf 'nameserver 8.8.8.8\nnameserver 8.8.4.4\n' >"$work/clean.conf"
@@ -109,6 +94,7 @@ cmp -s "$work/theirs.tsv" "$work/theirs.before" || fail "a file that is no log w
 header=$'time\thost\taction\tverdict\tresolvers\trogue\toutcome\texit\tbackup\tversion\tdns\terror'
 other=$'2024-05-01T12:34:56Z\tPC-0042\tcheck\tclean\t8.8.8.8\t\tnone\t0\t\t1.0.0.1\tdefault\t'
 : >"$work/held.log"
+# shellcheck disable=SC2016  # the holder's script, expanded where it runs
 flock "$work/held.log" sh -c 'touch "$1.held"; sleep 1; printf "%s\n" "$2" >>"$1"; printf "%s\n" "$3" >>"$1"' \
   sh "$work/held.log" "$header" "$other" &
 holder=$!
@@ -124,7 +110,7 @@ got=$(table "$work/held.log" host exit) || fail "beside a run holding the lock: 
 # alone in its round's log: one header, before every record.
 for round in $(seq 1 20); do
   : >"$work/race-$round.log"
-  for run in 1 2; do
+  for _ in 1 2; do
     TOLVANE_RESOLV_CONF=$work/clean.conf timeout 30 "$built" --check --log "$work/race-$round.log" >/dev/null &
   done
 done
