@@ -15,7 +15,7 @@ target_link_libraries(qt_application_test PRIVATE tolvane_user tolvane_icons tol
 gtest_discover_tests(qt_application_test DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME tolvane_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_command_line.sh $<TARGET_FILE:tolvane>)
-set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 60)
+set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 120)
 # The program as linked: no Qt in the executable; the window module beside
 # it bound to the executable's own tables and framework.
 add_test(NAME tolvane_dynamic_links

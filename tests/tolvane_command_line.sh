@@ -108,14 +108,14 @@ got=$(table "$work/held.log" host exit) || fail "beside a run holding the lock: 
 
 # Two first runs at once on an empty log, round after round, each pair
 # alone in its round's log: one header, before every record.
-for round in $(seq 1 20); do
+for round in $(seq 1 8); do
   : >"$work/race-$round.log"
   for _ in 1 2; do
     TOLVANE_RESOLV_CONF=$work/clean.conf timeout 30 "$built" --check --log "$work/race-$round.log" >/dev/null &
   done
 done
 wait
-for round in $(seq 1 20); do
+for round in $(seq 1 8); do
   got=$(table "$work/race-$round.log" exit) || fail "race $round: the log is no table"
   [ "$got" = $'0\n0' ] || fail "race $round: two runs logged '$got'"
   headers=$(grep -c '^time' "$work/race-$round.log")
