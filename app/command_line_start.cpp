@@ -7,6 +7,7 @@
 #include "app/code_page_text.h"
 #include "app/command_line.h"
 #include "app/scripted_run.h"
+#include "app/summary_output.h"
 #include "platform/script_conventions.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
@@ -66,7 +67,7 @@ bool StartFromCommandLine(int* exitCode) {
     case CommandLineKind::kScript: break;
   }
   const ScriptRunResult result = RunScript(command.request);
-  Say(stdout, result.summary);
+  WriteSummaryLine(result.summary, kScriptConventions);
   if (!result.error.empty()) Say(stderr, "tolvane: " + result.error);
   *exitCode = result.exitCode;
   return true;

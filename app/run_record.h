@@ -23,6 +23,14 @@ struct RunRecord {
   // A repair that changed nothing found its backup's name taken over by
   // another run, and left every file as it was.
   bool backupKept = false;
+  std::string version;  // the program's file version, a.b.c.d
+  // What a repair puts in place of a rogue setting: "default" (the public
+  // resolvers), "keep", "dhcp", or the addresses asked for, comma-joined.
+  std::string dns = "default";
+  // Why the run failed, when the system said: a Win32 error or an HRESULT.
+  // 0: no failure, or none with a code (ERROR_SUCCESS and S_OK are no
+  // failures).
+  DWORD error = 0;
 };
 
 // The UTF-8 text with every control character (C0, DEL and C1, which would

@@ -10,6 +10,7 @@
 #include "platform/script_conventions.h"
 #include "platform/win32.h"
 #include "repair/perform_repair.h"
+#include "tolvane_version.h"
 
 namespace tv {
 namespace {
@@ -60,7 +61,8 @@ std::string ComputerName() {
 // What the check found: the verdict, the resolvers in use, and every rogue
 // one, in use or set on an interface. A verdict of neither clean nor
 // affected (an interface's setting could not be read) is told as
-// unreadable: the resolvers could not all be read.
+// unreadable: the resolvers could not all be read. What could not be read
+// comes with the system's error.
 void Check(RunRecord* record) {
   const ResolverCheck check = CheckResolvers(CheckExtent::kEveryResolver);
   record->resolvers = check.live;
@@ -69,7 +71,10 @@ void Check(RunRecord* record) {
     case ResolverVerdict::kClean: record->verdict = Verdict::kClean; break;
     case ResolverVerdict::kAffected: record->verdict = Verdict::kAffected; break;
     case ResolverVerdict::kUndecided:
-    case ResolverVerdict::kUnreadable: record->verdict = Verdict::kUnreadable; break;
+    case ResolverVerdict::kUnreadable:
+      record->verdict = Verdict::kUnreadable;
+      record->error = check.error;
+      break;
   }
 }
 
@@ -81,20 +86,29 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   if (request.hasBackup && !LocateBackupFolder(request.backupFolder, &backupLocation, &why)) {
     return ScriptRunResult{kExitUnusable, std::string(), why};
   }
+  const char* const lineEnd = kScriptConventions.lineEnd;
+  const std::string header = FormatLogHeader(lineEnd);
   HANDLE opened = INVALID_HANDLE_VALUE;
-  const LogOpening opening = request.hasLog ? OpenRunLog(request.logPath, &opened) : LogOpening::kOpened;
+  const LogOpening opening = request.hasLog ? OpenRunLog(request.logPath, header, &opened) : LogOpening::kOpened;
   const DWORD openError = GetLastError();
   ScopedFile log(opened);
-  if (opening == LogOpening::kFailed) {
-    return ScriptRunResult{kExitUnusable, std::string(),
-                           "cannot open the log file " + Utf8(request.logPath) + ErrorText(openError)};
-  }
-  if (opening == LogOpening::kNotAFile) {
-    return ScriptRunResult{kExitUnusable, std::string(), "the log file " + Utf8(request.logPath) + " is not a file"};
+  switch (opening) {
+    case LogOpening::kOpened: break;
+    case LogOpening::kFailed:
+      return ScriptRunResult{kExitUnusable, std::string(),
+                             "cannot open the log file " + Utf8(request.logPath) + ErrorText(openError)};
+    case LogOpening::kNotAFile:
+      return ScriptRunResult{kExitUnusable, std::string(), "the log file " + Utf8(request.logPath) + " is not a file"};
+    case LogOpening::kNotALog:
+      return ScriptRunResult{kExitUnusable, std::string(),
+                             "the log file " + Utf8(request.logPath) +
+                                 " is not a tolvane log: its first line is not "
+                                 "the header"};
   }
 
   RunRecord record;
   record.action = request.action;
+  record.version = TV_VERSION_TEXT;
   Check(&record);
   RepairResult repair = RepairResult::kNotRun;
   bool rebootRequired = false;
@@ -113,12 +127,18 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   // The time and the host are the log line's alone.
   GetSystemTime(&record.time);
   record.host = ComputerName();
-  const char* const lineEnd = kScriptConventions.lineEnd;
-  if (!AppendRunLine(log.get(), FormatLogLine(record, lineEnd), lineEnd)) {
-    // The exit code still tells the state of the system, which is what a
-    // caller acts on; the lost line is said where it can be.
-    const DWORD error = GetLastError();
-    result.error = "cannot write to the log file " + Utf8(request.logPath) + ErrorText(error);
+  // The exit code still tells the state of the system, which is what a
+  // caller acts on; a lost line is said where it can be.
+  switch (AppendRunLine(log.get(), header, FormatLogLine(record, lineEnd), lineEnd)) {
+    case LogAppending::kAppended: break;
+    case LogAppending::kFailed: {
+      const DWORD error = GetLastError();
+      result.error = "cannot write to the log file " + Utf8(request.logPath) + ErrorText(error);
+      break;
+    }
+    case LogAppending::kNotALog:
+      result.error = "the log file " + Utf8(request.logPath) + " is no longer a tolvane log: its line was not written";
+      break;
   }
   return result;
 }

@@ -18,10 +18,11 @@ struct ScriptRunResult {
 // folder, and the backup's path in it must fit the longest path the system
 // takes), the log is opened for appending, the resolvers are read and
 // tested, a repair runs when one is asked for and a rogue resolver is there,
-// and the log gets its one line. A backup folder that will not do, or a log
-// that cannot be opened or is no file on disk (run_log.h), ends the run with
-// kExitUnusable before anything else is done; another repair running on the
-// PC ends it with kExitBusy.
+// and the log gets its one record (and its header when it is new). A backup
+// folder that will not do, or a log that cannot be opened or is no file on
+// disk or no log of ours (run_log.h), ends the run with kExitUnusable before
+// anything else is done; another repair running on the PC ends it with
+// kExitBusy.
 ScriptRunResult RunScript(const ScriptRequest& request);
 
 }  // namespace tv

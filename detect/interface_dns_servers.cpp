@@ -32,6 +32,7 @@ bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ |
 struct Setting {
   enum State { kUnreadable, kAbsent, kRead };
   State state = kUnreadable;
+  LONG error = ERROR_SUCCESS;  // with kUnreadable: why
   DWORD type = REG_NONE;
   std::wstring text;
 
@@ -51,6 +52,7 @@ Setting ReadSetting(HKEY key, const wchar_t* name) {
     DWORD size = 0;
     LONG status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
     if (status == ERROR_FILE_NOT_FOUND) setting.state = Setting::kAbsent;
+    setting.error = status;
     if (status != ERROR_SUCCESS) return setting;
     setting.type = type;
     if (!IsStringType(type)) {
@@ -69,6 +71,7 @@ Setting ReadSetting(HKEY key, const wchar_t* name) {
       return setting;
     }
     if (status == ERROR_FILE_NOT_FOUND) setting.state = Setting::kAbsent;
+    setting.error = status;
     // ERROR_MORE_DATA: the value grew since its size was asked.
     if (status != ERROR_MORE_DATA) return setting;
   }
@@ -82,17 +85,24 @@ void AddServers(const Setting& setting, std::vector<std::string>* addresses) {
   }
 }
 
-// One interface's servers in effect. False when they cannot be known.
-bool ReadInterface(HKEY interfaceKey, std::vector<std::string>* addresses) {
+// One interface's servers in effect. When they cannot be known, the error
+// of the value that could not be read; else ERROR_SUCCESS.
+LONG ReadInterface(HKEY interfaceKey, std::vector<std::string>* addresses) {
   const Setting nameServer = ReadSetting(interfaceKey, L"NameServer");
-  if (nameServer.state == Setting::kUnreadable) return false;
+  if (nameServer.state == Setting::kUnreadable) return nameServer.error;
   if (!nameServer.NamesNoServer()) {
     AddServers(nameServer, addresses);
-    return true;
+    return ERROR_SUCCESS;
   }
   const Setting dhcp = ReadSetting(interfaceKey, L"DhcpNameServer");
   AddServers(dhcp, addresses);
-  return dhcp.state != Setting::kUnreadable;
+  return dhcp.state == Setting::kUnreadable ? dhcp.error : ERROR_SUCCESS;
+}
+
+// Marks the servers as not all read, keeping the first failure's error.
+void Unread(LONG error, InterfaceDnsServers* servers) {
+  if (servers->everyValueRead) servers->error = error;
+  servers->everyValueRead = false;
 }
 
 }  // namespace
@@ -102,7 +112,7 @@ InterfaceDnsServers ReadInterfaceDnsServers() {
   HKEY interfacesKey = nullptr;
   const LONG opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_READ, &interfacesKey);
   if (opened != ERROR_SUCCESS) {
-    servers.everyValueRead = opened == ERROR_FILE_NOT_FOUND;
+    if (opened != ERROR_FILE_NOT_FOUND) Unread(opened, &servers);
     return servers;
   }
   const ScopedKey interfaces(interfacesKey);
@@ -112,7 +122,7 @@ InterfaceDnsServers ReadInterfaceDnsServers() {
     const LONG status = RegEnumKeyExW(interfaces.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) {
-      servers.everyValueRead = false;
+      Unread(status, &servers);
       break;
     }
     name[kNameCapacity - 1] = L'\0';
@@ -121,11 +131,12 @@ InterfaceDnsServers ReadInterfaceDnsServers() {
     // An interface removed since it was listed has no setting any more.
     if (openedInterface == ERROR_FILE_NOT_FOUND) continue;
     if (openedInterface != ERROR_SUCCESS) {
-      servers.everyValueRead = false;
+      Unread(openedInterface, &servers);
       continue;
     }
     const ScopedKey interfaceSettings(interfaceKey);
-    if (!ReadInterface(interfaceSettings.get(), &servers.addresses)) servers.everyValueRead = false;
+    const LONG read = ReadInterface(interfaceSettings.get(), &servers.addresses);
+    if (read != ERROR_SUCCESS) Unread(read, &servers);
   }
   return servers;
 }

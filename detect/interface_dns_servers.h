@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 struct InterfaceDnsServers {
   // Every interface's servers in effect, interface after interface in the
   // registry's order, each setting's in its own order.
@@ -13,6 +15,8 @@ struct InterfaceDnsServers {
   // False when a key or value could not be read: that interface's servers,
   // or those of the interfaces after a failed enumeration, are unknown.
   bool everyValueRead = true;
+  // With everyValueRead false: the first such failure's Win32 error.
+  LONG error = ERROR_SUCCESS;
 };
 
 // Reads the servers in effect on every interface: its "NameServer" when that

@@ -11,18 +11,28 @@ typedef DWORD(WINAPI* GetNetworkParamsFn)(PFIXED_INFO, PULONG);
 
 }  // namespace
 
-int WithNetworkParams(NetworkParamsUse use, void* context) {
+namespace {
+
+// A failure, and why, for a caller who asked.
+int Failed(DWORD why, DWORD* error) {
+  if (error != nullptr) *error = why;
+  return 0;
+}
+
+}  // namespace
+
+int WithNetworkParams(NetworkParamsUse use, void* context, DWORD* error) {
   ScopedLibrary iphlpapi(LoadSystemLibrary(L"Iphlpapi.dll"));
-  if (!iphlpapi) return 0;
+  if (!iphlpapi) return Failed(GetLastError(), error);
   const auto getNetworkParams = ProcAddressAs<GetNetworkParamsFn>(GetProcAddress(iphlpapi.get(), "GetNetworkParams"));
-  if (getNetworkParams == nullptr) return 0;
+  if (getNetworkParams == nullptr) return Failed(GetLastError(), error);
 
   ULONG size = 0;
   FIXED_INFO* info = nullptr;
   ULONG blockSize = 0;
   if (getNetworkParams(nullptr, &size) == ERROR_BUFFER_OVERFLOW) {
     info = static_cast<FIXED_INFO*>(std::malloc(size));
-    if (info == nullptr) return 0;
+    if (info == nullptr) return Failed(ERROR_NOT_ENOUGH_MEMORY, error);
     blockSize = size;
   }
   const DWORD status = getNetworkParams(info, &size);
@@ -30,7 +40,7 @@ int WithNetworkParams(NetworkParamsUse use, void* context) {
   // leave no list to read: the parameters count as not read.
   if (status != ERROR_SUCCESS || info == nullptr || blockSize < sizeof(FIXED_INFO)) {
     std::free(info);
-    return 0;
+    return Failed(status != ERROR_SUCCESS ? status : ERROR_INVALID_DATA, error);
   }
   use(*info, context);
   std::free(info);

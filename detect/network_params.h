@@ -9,5 +9,8 @@ typedef void (*NetworkParamsUse)(const FIXED_INFO& info, void* context);
 // Loads IP Helper from the system directory, fetches the FIXED_INFO record
 // into a block of the size it asks for, hands it to use, then frees the block
 // and releases the library. Returns 1 when the record was read and used, 0
-// when it could not be read (use is then not called).
-int WithNetworkParams(NetworkParamsUse use, void* context);
+// when it could not be read (use is then not called); *error, when given,
+// then says why: the Win32 error of the load, of the function's look-up, of
+// the allocation or of GetNetworkParams itself (ERROR_INVALID_DATA for a
+// success that left no record to read).
+int WithNetworkParams(NetworkParamsUse use, void* context, DWORD* error = nullptr);

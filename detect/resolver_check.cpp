@@ -16,7 +16,7 @@ bool Listed(const std::vector<std::string>& list, const std::string& address) {
 ResolverCheck CheckResolvers(CheckExtent extent) {
   ResolverCheck check;
   std::vector<ConfiguredDnsServer> live;
-  if (ListSystemDnsServers(&live, extent) != 1) return check;
+  if (ListSystemDnsServers(&live, extent, &check.error) != 1) return check;
   for (const ConfiguredDnsServer& server : live) {
     check.live.push_back(server.address);
     if (server.rogue && !Listed(check.rogue, server.address)) check.rogue.push_back(server.address);
@@ -33,6 +33,7 @@ ResolverCheck CheckResolvers(CheckExtent extent) {
     check.verdict = ResolverVerdict::kAffected;
   } else {
     check.verdict = configured.everyValueRead ? ResolverVerdict::kClean : ResolverVerdict::kUndecided;
+    check.error = static_cast<DWORD>(configured.error);
   }
   return check;
 }

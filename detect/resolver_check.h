@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "detect/system_dns_list.h"
+#include "platform/win32.h"
 
 enum class ResolverVerdict {
   kClean,       // every resolver read, none rogue
@@ -22,6 +23,10 @@ struct ResolverCheck {
   // Every rogue address found, in use or on an interface, once, in the order
   // found: those in use first.
   std::vector<std::string> rogue;
+  // Why the verdict is kUnreadable (the Win32 error of reading the resolvers
+  // in use) or kUndecided (that of the first interface's setting that could
+  // not be read); 0 otherwise, or when the system gave no code.
+  DWORD error = 0;
 };
 
 // Reads the resolvers in use (ListSystemDnsServers) and then every

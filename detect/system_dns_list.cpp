@@ -32,11 +32,11 @@ void ListServers(const FIXED_INFO& info, void* context) {
 
 }  // namespace
 
-int ListSystemDnsServers(std::vector<ConfiguredDnsServer>* servers, CheckExtent extent) {
+int ListSystemDnsServers(std::vector<ConfiguredDnsServer>* servers, CheckExtent extent, DWORD* error) {
   if (servers == nullptr) return 0;
   servers->clear();
   Listing listing{servers, extent};
-  if (WithNetworkParams(&ListServers, &listing) == 1) return 1;
+  if (WithNetworkParams(&ListServers, &listing, error) == 1) return 1;
   servers->clear();
   return 0;
 }

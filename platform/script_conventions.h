@@ -1,7 +1,7 @@
 // How a run that a script or a management system starts talks to its caller
 // on this platform: the spelling of switches, the exit code of a usage error,
-// whether the process has a console for its texts, and how text files end
-// their lines.
+// whether the process has a console for its texts, where its line for people
+// goes, and how text files end their lines.
 #pragma once
 
 namespace tv {
@@ -11,21 +11,42 @@ enum class SwitchSyntax {
   kLinux,    // "--check", "--log FILE" or "--log=FILE"; "--help" asks for the usage
 };
 
+// Which standard outputs take the line for people.
+enum class SummaryOutput {
+  kAny,         // whatever it is: a terminal, a pipe, a file
+  kPipeOrFile,  // only a pipe or a file on disk: what a script or an engine reads
+};
+
 struct ScriptConventions {
   SwitchSyntax syntax;
   int usageErrorExit;
   // A console program prints what it has to say; a Windows program of the
-  // GUI subsystem has no console and says nothing but its exit code and log.
+  // GUI subsystem has no console: its usage is a message box, and its errors
+  // are told by its exit code and log.
   bool hasConsole;
+  // A GUI program's standard output is a console only where its caller
+  // handed it one, and nobody reads that; a pipe or a file is what an
+  // engine or a redirection gives it to read.
+  SummaryOutput summaryOutput;
+  // ASCII reads the same in every code page the reader may assume (an
+  // engine reads a program's output in the OEM or the ANSI code page);
+  // anything else is written as '?'. Else UTF-8.
+  bool asciiSummary;
   const char* lineEnd;
 };
 
+// A usage error ends with ERROR_INVALID_PARAMETER, which distribution
+// systems know.
+inline constexpr ScriptConventions kWindowsConventions = {SwitchSyntax::kWindows,     87,   false,
+                                                          SummaryOutput::kPipeOrFile, true, "\r\n"};
+// A usage error ends with EX_USAGE of <sysexits.h>.
+inline constexpr ScriptConventions kLinuxConventions = {SwitchSyntax::kLinux, 64,    true,
+                                                        SummaryOutput::kAny,  false, "\n"};
+
 #ifdef _WIN32
-// ERROR_INVALID_PARAMETER, which distribution systems know.
-inline constexpr ScriptConventions kScriptConventions = {SwitchSyntax::kWindows, 87, false, "\r\n"};
+inline constexpr ScriptConventions kScriptConventions = kWindowsConventions;
 #else
-// EX_USAGE of <sysexits.h>.
-inline constexpr ScriptConventions kScriptConventions = {SwitchSyntax::kLinux, 64, true, "\n"};
+inline constexpr ScriptConventions kScriptConventions = kLinuxConventions;
 #endif
 
 }  // namespace tv

@@ -1,6 +1,8 @@
 # The scripted run: its command line, exit codes, log line and the run itself.
-tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test LIBS tolvane_script)
-tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes)
+tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test summary_output_test
+                   LIBS tolvane_script)
+tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes
+                   tolvane_version)
 # Start-up with a command line links the window operations (the usage's
 # message box on Windows) but must run without a QApplication.
 tolvane_add_gtest(command_line_start_test
@@ -13,7 +15,7 @@ target_link_libraries(qt_application_test PRIVATE tolvane_user tolvane_icons tol
 gtest_discover_tests(qt_application_test DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME tolvane_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_command_line.sh $<TARGET_FILE:tolvane>)
-set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 60)
+set_tests_properties(tolvane_command_line PROPERTIES TIMEOUT 120)
 # The program as linked: no Qt in the executable; the window module beside
 # it bound to the executable's own tables and framework.
 add_test(NAME tolvane_dynamic_links

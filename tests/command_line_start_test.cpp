@@ -60,12 +60,17 @@ TEST_F(CommandLineStartTest, ReadsTheCommandLineThenOpensTheLogThenChecks) {
   int exitCode = -1;
   ASSERT_TRUE(Start(L"tolvane --check --log \"" + std::wstring(log.begin(), log.end()) + L"\"", &exitCode));
   EXPECT_EQ(exitCode, 1);
-  ASSERT_GE(g_scripted.calls.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 4),
-            (std::vector<std::string>{"GetCommandLineW", "CreateFileW", "GetFileType", "LoadLibraryExW Iphlpapi.dll"}));
+  const std::vector<std::string> start = {"GetCommandLineW", "CreateFileW",  "GetFileType",
+                                          "LockFileEx",      "UnlockFileEx", "LoadLibraryExW Iphlpapi.dll"};
+  ASSERT_GE(g_scripted.calls.size(), start.size());
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + start.size()), start);
   EXPECT_EQ(out, "affected: 85.255.112.36 is a rogue resolver\n");
   EXPECT_EQ(err, "");
-  EXPECT_NE(ReadWholeFile(log).find("\tverdict=affected\t"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(log).find("\tcheck\taffected\t"), std::string::npos);
+  // The log's line is written, and the log closed, before the line for
+  // people goes to the standard output (which stands for a file here).
+  const std::vector<std::string> end = {"WriteFile", "UnlockFileEx", "CloseHandle", "GetFileType", "WriteFile"};
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.end() - end.size(), g_scripted.calls.end()), end);
 }
 
 // As Windows starts it: the quoted program's name ends at its quote. An

@@ -38,6 +38,7 @@ struct ReadRow {
   bool everyValueRead = true;
   LONG openInterfacesResult = ERROR_SUCCESS;
   DWORD enumFailIndex = 0xFFFFFFFF;
+  LONG error = ERROR_SUCCESS;  // the first failure's
 };
 
 FakeInterface Failing(FakeInterface item, LONG open, LONG query, LONG dhcpQuery) {
@@ -83,12 +84,21 @@ const ReadRow kReadRows[] = {
      .interfaces = {WithDhcp(Failing(Static("{a}", Sz("")), ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS), kRogue),
                     Static("{b}", Sz("10.0.0.2"))},
      .addresses = {"10.0.0.2"},
-     .everyValueRead = false},
+     .everyValueRead = false,
+     .error = ERROR_ACCESS_DENIED},
     {.name = "DhcpUnreadableBehindAnEmptySetting",
-     .interfaces = {Failing(Static("{a}", Sz("")), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED),
+     .interfaces = {Failing(Static("{a}", Sz("")), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_INVALID_HANDLE),
                     Static("{b}", Sz("10.0.0.2"))},
      .addresses = {"10.0.0.2"},
-     .everyValueRead = false},
+     .everyValueRead = false,
+     .error = ERROR_INVALID_HANDLE},
+    // The first failure is the one told.
+    {.name = "TwoUnreadable",
+     .interfaces = {Failing(Static("{a}", Sz("")), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_INVALID_HANDLE),
+                    Failing(Static("{b}", Sz("")), ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS)},
+     .addresses = {},
+     .everyValueRead = false,
+     .error = ERROR_INVALID_HANDLE},
     {.name = "DhcpUnreadableBehindAStaticSetting",
      .interfaces = {Failing(Static("{a}", Sz("10.0.0.1")), ERROR_SUCCESS, ERROR_SUCCESS, ERROR_ACCESS_DENIED)},
      .addresses = {"10.0.0.1"}},
@@ -96,7 +106,8 @@ const ReadRow kReadRows[] = {
      .interfaces = {Failing(Static("{a}", Sz(kRogue)), ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_SUCCESS),
                     Static("{b}", Sz("10.0.0.2"))},
      .addresses = {"10.0.0.2"},
-     .everyValueRead = false},
+     .everyValueRead = false,
+     .error = ERROR_ACCESS_DENIED},
     // Removed since the enumeration named it: no setting any more.
     {.name = "InterfaceGoneSinceListed",
      .interfaces = {Failing(Static("{a}", Sz(kRogue)), ERROR_FILE_NOT_FOUND, ERROR_SUCCESS, ERROR_SUCCESS),
@@ -106,12 +117,14 @@ const ReadRow kReadRows[] = {
      .interfaces = {Static("{a}", Sz("10.0.0.1")), Static("{b}", Sz(kRogue))},
      .addresses = {"10.0.0.1"},
      .everyValueRead = false,
-     .enumFailIndex = 1},
+     .enumFailIndex = 1,
+     .error = ERROR_INVALID_HANDLE},
     {.name = "InterfacesKeyCannotBeOpened",
      .interfaces = {Static("{a}", Sz(kRogue))},
      .addresses = {},
      .everyValueRead = false,
-     .openInterfacesResult = ERROR_ACCESS_DENIED},
+     .openInterfacesResult = ERROR_ACCESS_DENIED,
+     .error = ERROR_ACCESS_DENIED},
     {.name = "NoInterfacesKey",
      .interfaces = {Static("{a}", Sz(kRogue))},
      .addresses = {},
@@ -130,6 +143,7 @@ TEST_P(ReadRows, GiveTheServersInEffect) {
   const InterfaceDnsServers servers = ReadInterfaceDnsServers();
   EXPECT_EQ(servers.addresses, row.addresses);
   EXPECT_EQ(servers.everyValueRead, row.everyValueRead);
+  EXPECT_EQ(servers.error, row.error);
   EXPECT_EQ(registry.OpenKeys(), 0) << "every key opened is closed";
   EXPECT_EQ(registry.problems, std::vector<std::string>{});
   EXPECT_TRUE(registry.writes.empty()) << "the check only reads";

@@ -2,7 +2,12 @@
 // without Windows: one open with every disposition, writes that are whole or
 // fail, handles that are live until closed, names opened for their identity
 // or their deletion, and paths in the long form.
+// without Windows: one open behind both widths, with every disposition,
+// writes that are whole or fail, handles that are live until closed, their
+// locks, and the process's standard handles.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -596,6 +601,159 @@ TEST_F(FileHandlesTest, TheLongFormTakesPathsPastMaxPath) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesW(L"\\\\?\\C:\\Windows"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// ---- Locks and the standard handles --------------------------------------------
+
+HANDLE OpenToReadAndAppend(const std::string& path) {
+  return CreateFileW(Wide(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+BOOL Lock(HANDLE file, DWORD flags) {
+  OVERLAPPED at = {};
+  return LockFileEx(file, flags, 0, 1, 0, &at);
+}
+
+BOOL Unlock(HANDLE file) {
+  OVERLAPPED at = {};
+  return UnlockFileEx(file, 0, 1, 0, &at);
+}
+
+TEST_F(FileHandlesTest, ALockKeepsOtherHandlesLocksOutUntilUnlockedOrClosed) {
+  const std::string path = dir.File("locked.log");
+  HANDLE one = OpenToReadAndAppend(path);
+  HANDLE two = OpenToReadAndAppend(path);
+  ASSERT_NE(one, INVALID_HANDLE_VALUE);
+  ASSERT_NE(two, INVALID_HANDLE_VALUE);
+  constexpr DWORD kTry = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+  ASSERT_TRUE(Lock(one, LOCKFILE_EXCLUSIVE_LOCK));
+  EXPECT_FALSE(Lock(two, kTry));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  EXPECT_FALSE(Lock(two, LOCKFILE_FAIL_IMMEDIATELY)) << "a shared lock waits for an exclusive one too";
+  EXPECT_TRUE(Write(one, "the holder reads and writes\n"));
+  EXPECT_TRUE(Unlock(one));
+  EXPECT_FALSE(Unlock(one));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+  EXPECT_TRUE(Lock(two, kTry));
+  EXPECT_FALSE(Lock(one, kTry));
+  EXPECT_TRUE(CloseHandle(two)) << "the close gives the lock up";
+  EXPECT_TRUE(Lock(one, kTry));
+  EXPECT_TRUE(Unlock(one));
+  EXPECT_TRUE(CloseHandle(one));
+}
+
+TEST_F(FileHandlesTest, ALockWaitsForTheHolderInAnotherProcess) {
+  const std::string path = dir.File("shared.log");
+  HANDLE held = OpenToReadAndAppend(path);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Lock(held, LOCKFILE_EXCLUSIVE_LOCK));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Its own handle; the lock it waits for, then its line after the
+    // holder's.
+    alarm(20);
+    HANDLE waiting = OpenToReadAndAppend(path);
+    const bool ok = waiting != INVALID_HANDLE_VALUE && Lock(waiting, LOCKFILE_EXCLUSIVE_LOCK) &&
+                    Write(waiting, "second\n") && Unlock(waiting);
+    _exit(ok ? 0 : 1);
+  }
+  usleep(200 * 1000);
+  EXPECT_EQ(ReadWholeFile(path), "") << "the other process wrote while the lock was held";
+  EXPECT_TRUE(Write(held, "first\n"));
+  EXPECT_TRUE(Unlock(held));
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadWholeFile(path), "first\nsecond\n");
+  EXPECT_TRUE(CloseHandle(held));
+}
+
+TEST_F(FileHandlesTest, ALockWantsItsArgumentsAndAHandleThatMayReadOrWrite) {
+  HANDLE appendOnly = OpenToAppend(dir.File("append.log"));
+  ASSERT_NE(appendOnly, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(Lock(appendOnly, LOCKFILE_EXCLUSIVE_LOCK));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(CloseHandle(appendOnly));
+
+  HANDLE file = OpenToReadAndAppend(dir.File("read.log"));
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  OVERLAPPED at = {};
+  EXPECT_FALSE(LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 1, 1, 0, &at));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(LockFileEx(file, 0x10, 0, 1, 0, &at));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(UnlockFileEx(file, 0, 1, 0, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_FALSE(Lock(file, LOCKFILE_EXCLUSIVE_LOCK));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Windows has no SIGPIPE: the write fails, and the process goes on.
+TEST_F(FileHandlesTest, AWriteToAPipeWithoutReaderFailsAndTheProcessGoesOn) {
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  HANDLE writer =
+      CreateFileW(Wide(fifo).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  close(reader);
+  DWORD written = 9;
+  EXPECT_FALSE(WriteFile(writer, "lost", 4, &written, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_DATA));
+  EXPECT_EQ(written, 0u);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0) << "no signal left waiting";
+  EXPECT_TRUE(CloseHandle(writer));
+}
+
+// Descriptors 0, 1 and 2, whatever stands behind them now.
+TEST(GetStdHandle, IsTheProcesssDescriptorTheSameHandleEachTime) {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetStdHandle(STD_OUTPUT_HANDLE), out);
+  EXPECT_NE(GetStdHandle(STD_ERROR_HANDLE), out);
+
+  TempDirectory dir;
+  const std::string path = dir.File("stdout.txt");
+  const int saved = dup(1);
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(dup2(file, 1), 1);
+  close(file);
+  const DWORD type = GetFileType(out);
+  DWORD written = 0;
+  const BOOL wrote = WriteFile(out, "line\n", 5, &written, nullptr);
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_EQ(type, static_cast<DWORD>(FILE_TYPE_DISK));
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(ReadWholeFile(path), "line\n");
+
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetStdHandle(static_cast<DWORD>(-13)), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A process started without one, as a Windows program started without
+// standard handles: no handle, and no error.
+TEST(GetStdHandle, IsNullForADescriptorThatIsNotOpen) {
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  close(0);
+  SetLastError(ERROR_IO_DEVICE);
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_EQ(in, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_DEVICE));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The log line of a scripted run, against golden lines.
+// The log's header and records, against golden lines.
 #include "app/log_line.h"
 
 #include <ostream>
@@ -25,6 +25,13 @@ SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD seco
   return time;
 }
 
+TEST(LogHeader, NamesEveryFieldInOrder) {
+  EXPECT_EQ(FormatLogHeader("\r\n"),
+            "time\thost\taction\tverdict\tresolvers\trogue\toutcome\texit\tbackup\tversion\tdns\terror\r\n");
+  EXPECT_EQ(FormatLogHeader("\n"),
+            "time\thost\taction\tverdict\tresolvers\trogue\toutcome\texit\tbackup\tversion\tdns\terror\n");
+}
+
 struct GoldenRow {
   const char* name;
   RunRecord record;
@@ -41,10 +48,10 @@ const GoldenRow kRows[] = {
       .resolvers = {"8.8.8.8", "8.8.4.4"},
       .rogue = {},
       .outcome = {"none", 0},
-      .backup = ""},
+      .backup = "",
+      .version = "1.0.0.1"},
      "\r\n",
-     "time=2024-05-01T07:08:09Z\thost=PC-0042\taction=check\tverdict=clean\tresolvers=8.8.8.8,8.8.4.4\t"
-     "rogue=\toutcome=none\texit=0\tbackup=\r\n"},
+     "2024-05-01T07:08:09Z\tPC-0042\tcheck\tclean\t8.8.8.8,8.8.4.4\t\tnone\t0\t\t1.0.0.1\tdefault\t\r\n"},
     {"AffectedCheck",
      {.time = At(2012, 7, 9, 4, 0, 0),
       .host = "PC-0042",
@@ -53,12 +60,13 @@ const GoldenRow kRows[] = {
       .resolvers = {"85.255.112.36", "8.8.8.8", "64.28.176.1"},
       .rogue = {"85.255.112.36", "64.28.176.1"},
       .outcome = {"none", 1},
-      .backup = ""},
+      .backup = "",
+      .version = "1.0.0.1"},
      "\r\n",
-     "time=2012-07-09T04:00:00Z\thost=PC-0042\taction=check\tverdict=affected\t"
-     "resolvers=85.255.112.36,8.8.8.8,64.28.176.1\trogue=85.255.112.36,64.28.176.1\toutcome=none\texit=1\t"
-     "backup=\r\n"},
-    {"UnreadableRepair",
+     "2012-07-09T04:00:00Z\tPC-0042\tcheck\taffected\t85.255.112.36,8.8.8.8,64.28.176.1\t85.255.112.36,64.28.176.1\t"
+     "none\t1\t\t1.0.0.1\tdefault\t\r\n"},
+    // The resolvers in use could not be read: the system's word for why.
+    {"UnreadableRepairWithItsError",
      {.time = At(2024, 12, 31, 23, 59, 59),
       .host = "PC-0042",
       .action = ScriptAction::kRepair,
@@ -66,10 +74,11 @@ const GoldenRow kRows[] = {
       .resolvers = {},
       .rogue = {},
       .outcome = {"none", 2},
-      .backup = ""},
+      .backup = "",
+      .version = "1.0.0.1",
+      .error = ERROR_NO_DATA},
      "\r\n",
-     "time=2024-12-31T23:59:59Z\thost=PC-0042\taction=repair\tverdict=unreadable\tresolvers=\trogue=\t"
-     "outcome=none\texit=2\tbackup=\r\n"},
+     "2024-12-31T23:59:59Z\tPC-0042\trepair\tunreadable\t\t\tnone\t2\t\t1.0.0.1\tdefault\t0x000000E8\r\n"},
     {"RebootWithBackupPathWithSpaces",
      {.time = At(2024, 5, 1, 12, 34, 56),
       .host = "PC-0042",
@@ -78,11 +87,13 @@ const GoldenRow kRows[] = {
       .resolvers = {"85.255.112.36"},
       .rogue = {"85.255.112.36"},
       .outcome = {"reboot", 3010},
-      .backup = "C:\\Documents and Settings\\admin\\dns backups\\dnsbckup.bak"},
+      .backup = "C:\\Documents and Settings\\admin\\dns backups\\dnsbckup.bak",
+      .version = "1.0.0.1"},
      "\r\n",
-     "time=2024-05-01T12:34:56Z\thost=PC-0042\taction=repair\tverdict=affected\tresolvers=85.255.112.36\t"
-     "rogue=85.255.112.36\toutcome=reboot\texit=3010\t"
-     "backup=C:\\Documents and Settings\\admin\\dns backups\\dnsbckup.bak\r\n"},
+     "2024-05-01T12:34:56Z\tPC-0042\trepair\taffected\t85.255.112.36\t85.255.112.36\treboot\t3010\t"
+     "C:\\Documents and Settings\\admin\\dns backups\\dnsbckup.bak\t1.0.0.1\tdefault\t\r\n"},
+    // A failed repair with what the system said (an HRESULT, all 32 bits),
+    // and the resolvers asked for in place of the rogue ones.
     {"FailedRepairLinuxLineEnd",
      {.time = At(2024, 5, 1, 12, 34, 56),
       .host = "build-host",
@@ -91,10 +102,13 @@ const GoldenRow kRows[] = {
       .resolvers = {"85.255.112.36"},
       .rogue = {"85.255.112.36"},
       .outcome = {"failed", 1},
-      .backup = ""},
+      .backup = "",
+      .version = "2.10.0.3",
+      .dns = "9.9.9.9,149.112.112.112",
+      .error = 0x80041002},
      "\n",
-     "time=2024-05-01T12:34:56Z\thost=build-host\taction=repair\tverdict=affected\tresolvers=85.255.112.36\t"
-     "rogue=85.255.112.36\toutcome=failed\texit=1\tbackup=\n"},
+     "2024-05-01T12:34:56Z\tbuild-host\trepair\taffected\t85.255.112.36\t85.255.112.36\tfailed\t1\t\t2.10.0.3\t"
+     "9.9.9.9,149.112.112.112\t0x80041002\n"},
     {"Utf8HostAndPath",
      {.time = At(2024, 5, 1, 12, 34, 56),
       .host = "B\xC3\x9CRO-7",
@@ -103,36 +117,12 @@ const GoldenRow kRows[] = {
       .resolvers = {"85.255.112.36"},
       .rogue = {"85.255.112.36"},
       .outcome = {"repaired", 0},
-      .backup = "D:\\Sicherung \xC3\xA4\\dnsbckup.bak"},
+      .backup = "D:\\Sicherung \xC3\xA4\\dnsbckup.bak",
+      .version = "1.0.0.1",
+      .dns = "keep"},
      "\r\n",
-     "time=2024-05-01T12:34:56Z\thost=B\xC3\x9CRO-7\taction=repair\tverdict=affected\tresolvers=85.255.112.36\t"
-     "rogue=85.255.112.36\toutcome=repaired\texit=0\tbackup=D:\\Sicherung \xC3\xA4\\dnsbckup.bak\r\n"},
-    // Text that would end a field, the line, or a list's item.
-    {"BreakingCharactersBecomeQuestionMarks",
-     {.time = At(2024, 5, 1, 12, 34, 56),
-      .host = "a\tb",
-      .action = ScriptAction::kRepair,
-      .verdict = Verdict::kAffected,
-      .resolvers = {"1,2", "3\n4"},
-      .rogue = {"85.255.112.36"},
-      .outcome = {"repaired", 0},
-      .backup = "/srv/new\nline\r/dnsbckup.bak"},
-     "\n",
-     "time=2024-05-01T12:34:56Z\thost=a?b\taction=repair\tverdict=affected\tresolvers=1?2,3?4\t"
-     "rogue=85.255.112.36\toutcome=repaired\texit=0\tbackup=/srv/new?line?/dnsbckup.bak\n"},
-    // The last character of each field, and of the line.
-    {"ControlCharactersLast",
-     {.time = At(2024, 5, 1, 12, 34, 56),
-      .host = "PC-1\x1F",
-      .action = ScriptAction::kCheck,
-      .verdict = Verdict::kAffected,
-      .resolvers = {"85.255.112.36\n", "8.8.8.8,"},
-      .rogue = {"85.255.112.36\r"},
-      .outcome = {"none", 1},
-      .backup = "C:\\x\x7F"},
-     "\n",
-     "time=2024-05-01T12:34:56Z\thost=PC-1?\taction=check\tverdict=affected\tresolvers=85.255.112.36?,8.8.8.8?\t"
-     "rogue=85.255.112.36?\toutcome=none\texit=1\tbackup=C:\\x?\n"},
+     "2024-05-01T12:34:56Z\tB\xC3\x9CRO-7\trepair\taffected\t85.255.112.36\t85.255.112.36\trepaired\t0\t"
+     "D:\\Sicherung \xC3\xA4\\dnsbckup.bak\t1.0.0.1\tkeep\t\r\n"},
     // U+0080 to U+009F (C2 80 to C2 9F) are controls too: NEL ends a line,
     // CSI steers a terminal. U+00A0 (C2 A0), and the bytes 80 to 9F inside
     // other characters (U+00DC is C3 9C), are not.
@@ -146,10 +136,12 @@ const GoldenRow kRows[] = {
                     "\xC2\x9F"},
       .rogue = {"85.255.112.36"},
       .outcome = {"repaired", 0},
-      .backup = "D:\\B\xC3\x9CRO\xC2\xA0\xC2\x85x\\dnsbckup.bak\xC2\x9F"},
+      .backup = "D:\\B\xC3\x9CRO\xC2\xA0\xC2\x85x\\dnsbckup.bak\xC2\x9F",
+      .version = "1.0.0.1",
+      .dns = "dhcp\xC2\x85"},
      "\r\n",
-     "time=2024-05-01T12:34:56Z\thost=?PC?\taction=repair\tverdict=affected\tresolvers=1?2,?\t"
-     "rogue=85.255.112.36\toutcome=repaired\texit=0\tbackup=D:\\B\xC3\x9CRO\xC2\xA0?x\\dnsbckup.bak?\r\n"},
+     "2024-05-01T12:34:56Z\t?PC?\trepair\taffected\t1?2,?\t85.255.112.36\trepaired\t0\t"
+     "D:\\B\xC3\x9CRO\xC2\xA0?x\\dnsbckup.bak?\t1.0.0.1\tdhcp?\t\r\n"},
 };
 
 class GoldenRows : public ::testing::TestWithParam<GoldenRow> {};
@@ -159,6 +151,68 @@ TEST_P(GoldenRows, FormatTheLineExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GoldenRows, ::testing::ValuesIn(kRows), tv::test::RowName());
+
+// What would end a field or the line, open a quoted field, or part a list's
+// items becomes '?' in every text field, wherever it stands: first, last,
+// alone, or twice in a row. No reader then needs quoting.
+struct CellRow {
+  const char* name;
+  std::string text;
+  std::string cell;  // as a text field holds it
+  std::string item;  // as a list's item holds it
+};
+
+const CellRow kCellRows[] = {
+    {"Tab", "a\tb", "a?b", "a?b"},
+    {"CarriageReturn", "a\rb", "a?b", "a?b"},
+    {"LineFeed", "a\nb", "a?b", "a?b"},
+    {"CrLf", "a\r\nb", "a??b", "a??b"},
+    {"Quote", "a\"b", "a?b", "a?b"},
+    {"QuotedWhole", "\"x\"", "?x?", "?x?"},
+    {"First", "\tx", "?x", "?x"},
+    {"Last", "x\n", "x?", "x?"},
+    {"Alone", "\"", "?", "?"},
+    {"OtherControls",
+     "a\x01\x1F\x7F"
+     "b",
+     "a???b", "a???b"},
+    // The last character of a field is looked at too.
+    {"ControlLast", "x\x1F", "x?", "x?"},
+    {"DeleteLast", "x\x7F", "x?", "x?"},
+    // Only a list's items lose their commas: a text field keeps them.
+    {"Comma", "a,b", "a,b", "a?b"},
+    {"CommaLast", "x,", "x,", "x?"},
+    {"Ordinary", "C:\\dns backups\\dnsbckup.bak", "C:\\dns backups\\dnsbckup.bak", "C:\\dns backups\\dnsbckup.bak"},
+};
+
+// The record with the text in every field that holds a text of its own.
+RunRecord WithText(const std::string& text) {
+  RunRecord record;
+  record.time = At(2024, 5, 1, 12, 34, 56);
+  record.host = text;
+  record.action = ScriptAction::kRepair;
+  record.verdict = Verdict::kAffected;
+  record.resolvers = {text, "8.8.8.8"};
+  record.rogue = {text};
+  record.outcome = {"failed", 1};
+  record.backup = text;
+  record.version = text;
+  record.dns = text;
+  return record;
+}
+
+class CellRows : public ::testing::TestWithParam<CellRow> {};
+
+TEST_P(CellRows, NeverEndAFieldOrTheLineNorOpenAQuote) {
+  const CellRow& row = GetParam();
+  const std::string& c = row.cell;
+  const std::string& i = row.item;
+  EXPECT_EQ(FormatLogLine(WithText(row.text), "\r\n"), "2024-05-01T12:34:56Z\t" + c + "\trepair\taffected\t" + i +
+                                                           ",8.8.8.8\t" + i + "\tfailed\t1\t" + c + "\t" + c + "\t" +
+                                                           c + "\t\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellRows, ::testing::ValuesIn(kCellRows), tv::test::RowName());
 
 }  // namespace
 }  // namespace tv

@@ -47,6 +47,7 @@ struct VerdictRow {
   ResolverVerdict verdict;
   std::vector<std::string> rogue;  // as the whole walk finds them
   Params params = Params::kList;
+  DWORD error = 0;  // why, with a verdict of neither clean nor affected
 };
 
 const VerdictRow kVerdictRows[] = {
@@ -75,7 +76,8 @@ const VerdictRow kVerdictRows[] = {
      .live = {"8.8.8.8"},
      .interfaces = {Adapter("{a}", Sz("10.0.0.1")), Unreadable(Adapter("{b}", Sz(kRogue)))},
      .verdict = ResolverVerdict::kUndecided,
-     .rogue = {}},
+     .rogue = {},
+     .error = ERROR_ACCESS_DENIED},
     {.name = "UnreadableInterfaceValueAndARogueOneElsewhere",
      .live = {"8.8.8.8"},
      .interfaces = {Unreadable(Adapter("{a}", Sz("10.0.0.1"))), Adapter("{b}", Sz("64.28.176.1"))},
@@ -91,7 +93,8 @@ const VerdictRow kVerdictRows[] = {
      .interfaces = {Adapter("{a}", Sz(kRogue))},
      .verdict = ResolverVerdict::kUnreadable,
      .rogue = {},
-     .params = Params::kAlwaysFails},
+     .params = Params::kAlwaysFails,
+     .error = ERROR_NO_DATA},
     {.name = "EveryAdapterClean",
      .live = {"8.8.8.8", "8.8.4.4"},
      .interfaces = {Adapter("{a}", Sz("192.168.1.1,8.8.8.8")), Adapter("{b}", Sz(""), Sz("10.0.0.1 10.0.0.2")),
@@ -127,6 +130,7 @@ TEST_P(VerdictRows, CoverEveryAdapter) {
   const ResolverCheck whole = CheckResolvers(CheckExtent::kEveryResolver);
   EXPECT_EQ(whole.verdict, row.verdict);
   EXPECT_EQ(whole.rogue, row.rogue);
+  EXPECT_EQ(whole.error, row.error);
   std::vector<std::string> live;
   for (const std::string& address : row.live) {
     if (row.params == Params::kList && !address.empty()) live.push_back(address);

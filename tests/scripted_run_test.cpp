@@ -23,6 +23,7 @@
 #include "support/row_name.h"
 #include "support/scripted_system.h"
 #include "support/temp_directory.h"
+#include "tolvane_version.h"
 
 namespace tv::test {
 namespace {
@@ -34,13 +35,21 @@ const char kRogue[] = "nameserver 8.8.8.8\nnameserver 85.255.112.36\n";
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-// The golden line of this fixture's clock and computer.
+// The log's first line.
+const std::string kHeader =
+    "time\thost\taction\tverdict\tresolvers\trogue\toutcome\texit\tbackup\tversion\tdns\terror\n";
+
+// The golden line of this fixture's clock, computer and program.
 std::string Line(const char* action, const char* verdict, const char* resolvers, const char* rogue, const char* outcome,
-                 int exitCode, const std::string& backup) {
-  return std::string("time=2024-05-01T12:34:56Z\thost=PC-0042\taction=") + action + "\tverdict=" + verdict +
-         "\tresolvers=" + resolvers + "\trogue=" + rogue + "\toutcome=" + outcome +
-         "\texit=" + std::to_string(exitCode) + "\tbackup=" + backup + "\n";
+                 int exitCode, const std::string& backup, const char* error = "") {
+  return std::string("2024-05-01T12:34:56Z\tPC-0042\t") + action + "\t" + verdict + "\t" + resolvers + "\t" + rogue +
+         "\t" + outcome + "\t" + std::to_string(exitCode) + "\t" + backup + "\t" + TV_VERSION_TEXT + "\tdefault\t" +
+         error + "\n";
 }
+
+// Why the stand-in's GetNetworkParams cannot read a missing resolver file:
+// ERROR_NO_DATA.
+const char kNoData[] = "0x000000E8";
 
 class ScriptedRunTest : public ::testing::Test {
  protected:
@@ -76,6 +85,9 @@ struct RunRow {
 
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
 
+// The log that a double puts something else in place of.
+std::string g_replacedLog;
+
 const RunRow kRows[] = {
     {.name = "CheckClean",
      .action = ScriptAction::kCheck,
@@ -105,7 +117,7 @@ const RunRow kRows[] = {
      .backup = kBackup,
      .exitCode = 2,
      .repairs = 0,
-     .line = Line("check", "unreadable", "", "", "none", 2, ""),
+     .line = Line("check", "unreadable", "", "", "none", 2, "", kNoData),
      .summary = "unreadable: the configured DNS resolvers could not be read"},
     {.name = "RepairClean",
      .action = ScriptAction::kRepair,
@@ -125,7 +137,7 @@ const RunRow kRows[] = {
      .backup = kBackup,
      .exitCode = 2,
      .repairs = 0,
-     .line = Line("repair", "unreadable", "", "", "none", 2, ""),
+     .line = Line("repair", "unreadable", "", "", "none", 2, "", kNoData),
      .summary = "unreadable: the configured DNS resolvers could not be read"},
     {.name = "RepairedNow",
      .action = ScriptAction::kRepair,
@@ -221,7 +233,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   if (row.repairs > 0) {
     EXPECT_EQ(g_repair.location, "(none)") << "without /backup, beside the executable";
   }
-  EXPECT_EQ(ReadWholeFile(log), row.line);
+  EXPECT_EQ(ReadWholeFile(log), kHeader + row.line);
   EXPECT_EQ(result.summary, row.summary);
   EXPECT_EQ(result.error, "");
 }
@@ -281,7 +293,7 @@ const AdapterRow kAdapterRows[] = {
      .interfaces = {Adapter("{a}", Sz("192.168.1.1")), UnreadableAdapter("{b}")},
      .exitCode = 2,
      .repairs = 0,
-     .line = Line("check", "unreadable", "8.8.8.8,8.8.4.4", "", "none", 2, ""),
+     .line = Line("check", "unreadable", "8.8.8.8,8.8.4.4", "", "none", 2, "", "0x00000005"),
      .summary = "unreadable: the configured DNS resolvers could not be read"},
     {.name = "RepairOfARogueOnADisconnectedAdapter",
      .action = ScriptAction::kRepair,
@@ -306,7 +318,7 @@ TEST_P(AdapterRuns, LogWhatTheCheckFoundOnEveryAdapter) {
   const ScriptRunResult result = RunScript(Request(row.action));
   EXPECT_EQ(result.exitCode, row.exitCode);
   EXPECT_EQ(g_repair.calls, row.repairs);
-  EXPECT_EQ(ReadWholeFile(log), row.line);
+  EXPECT_EQ(ReadWholeFile(log), kHeader + row.line);
   EXPECT_EQ(result.summary, row.summary);
   EXPECT_EQ(registry_.OpenKeys(), 0);
   EXPECT_TRUE(registry_.writes.empty()) << "the check only reads";
@@ -314,32 +326,71 @@ TEST_P(AdapterRuns, LogWhatTheCheckFoundOnEveryAdapter) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, AdapterRuns, ::testing::ValuesIn(kAdapterRows), RowName());
 
-TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedBeforeTheCheckAndWritesOnce) {
+TEST_F(ScriptedRunTest, OpensTheLogToAppendSharedAndLooksAtItBeforeTheCheckAndWritesOnce) {
   resolvers.Write(kRogue);
-  WriteWholeFile(log, "an earlier run's line\n");
+  WriteWholeFile(log, kHeader + "an earlier run's line\n");
   RunScript(Request(ScriptAction::kCheck));
   EXPECT_EQ(g_scripted.access, static_cast<DWORD>(GENERIC_READ | FILE_APPEND_DATA))
-      << "append only, always at the end; read to see a line cut short";
+      << "append only, always at the end; read to see the header and a line cut short";
   EXPECT_EQ(g_scripted.share, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
   EXPECT_EQ(g_scripted.disposition, static_cast<DWORD>(OPEN_ALWAYS));
   EXPECT_EQ(g_scripted.flags, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT))
       << "a link at the log's name is never followed";
-  const std::vector<std::string> order = {"CreateFileW", "GetFileType", "LoadLibraryExW Iphlpapi.dll"};
-  ASSERT_GE(g_scripted.calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + 3), order);
+  const std::vector<std::string> opening = {"CreateFileW", "GetFileType", "LockFileEx", "UnlockFileEx",
+                                            "LoadLibraryExW Iphlpapi.dll"};
+  ASSERT_GE(g_scripted.calls.size(), opening.size());
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.begin(), g_scripted.calls.begin() + opening.size()), opening)
+      << "the lock is not held through the check";
+  const std::vector<std::string> appending = {"LockFileEx", "WriteFile", "UnlockFileEx", "CloseHandle"};
+  EXPECT_EQ(std::vector<std::string>(g_scripted.calls.end() - appending.size(), g_scripted.calls.end()), appending);
   EXPECT_EQ(g_scripted.writes, 1) << "one line, one write: lines of many runs never interleave";
-  EXPECT_EQ(g_scripted.calls.back(), "CloseHandle");
-  EXPECT_EQ(ReadWholeFile(log), "an earlier run's line\n" +
+  EXPECT_EQ(ReadWholeFile(log), kHeader + "an earlier run's line\n" +
                                     Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""));
 }
 
-TEST_F(ScriptedRunTest, TwoRunsAppendTwoLines) {
+TEST_F(ScriptedRunTest, TwoRunsAppendTwoLinesUnderOneHeader) {
   resolvers.Write(kClean);
   RunScript(Request(ScriptAction::kCheck));
   resolvers.Write(kRogue);
   RunScript(Request(ScriptAction::kCheck));
-  EXPECT_EQ(ReadWholeFile(log), Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, "") +
+  EXPECT_EQ(ReadWholeFile(log), kHeader + Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, "") +
                                     Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, ""));
+}
+
+// The log a run was asked to append to is something else: whatever it
+// holds stays, and nothing is done, as for a log that cannot be opened.
+TEST_F(ScriptedRunTest, AFileThatIsNoLogEndsTheRunWithThreeBeforeAnythingElse) {
+  resolvers.Write(kRogue);
+  const std::string kept = "Name,Address\r\nserver,10.0.0.1\r\n";
+  WriteWholeFile(log, kept);
+  const ScriptRunResult result = RunScript(Request(ScriptAction::kRepair));
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.error, "the log file " + log + " is not a tolvane log: its first line is not the header");
+  EXPECT_EQ(result.summary, "");
+  EXPECT_EQ(g_scripted.calls,
+            (std::vector<std::string>{"CreateFileW", "GetFileType", "LockFileEx", "UnlockFileEx", "CloseHandle"}))
+      << "no check, no write";
+  EXPECT_EQ(g_repair.calls, 0);
+  EXPECT_EQ(ReadWholeFile(log), kept);
+}
+
+// Something else took the log's place while the run checked: the run's
+// state stands, its line is not written, and it says so.
+void WINAPI TimeWhileTheLogIsReplaced(LPSYSTEMTIME time) {
+  ScriptedGetSystemTime(time);
+  WriteWholeFile(g_replacedLog, "replaced\n");
+}
+
+TEST_F(ScriptedRunTest, ALogReplacedDuringTheRunGetsNoLineAndTheExitCodeStands) {
+  resolvers.Write(kRogue);
+  g_replacedLog = log;
+  ScopedSystemCall replacing(g_systemCalls.GetSystemTime, &TimeWhileTheLogIsReplaced);
+  const ScriptRunResult result = RunScript(Request(ScriptAction::kCheck));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.summary, "affected: 85.255.112.36 is a rogue resolver");
+  EXPECT_EQ(result.error, "the log file " + log + " is no longer a tolvane log: its line was not written");
+  EXPECT_EQ(g_scripted.writes, 0);
+  EXPECT_EQ(ReadWholeFile(log), "replaced\n");
 }
 
 TEST_F(ScriptedRunTest, ALogThatCannotBeOpenedEndsTheRunBeforeAnythingElse) {
@@ -347,8 +398,7 @@ TEST_F(ScriptedRunTest, ALogThatCannotBeOpenedEndsTheRunBeforeAnythingElse) {
   g_scripted.openError = ERROR_ACCESS_DENIED;
   const ScriptRunResult result = RunScript(Request(ScriptAction::kRepair));
   EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(g_scripted.calls, (std::vector<std::string>{"CreateFileW", "CreateFileW"}))
-      << "to read and append, then to append only; no check, no write";
+  EXPECT_EQ(g_scripted.calls, (std::vector<std::string>{"CreateFileW"})) << "no check, no write";
   EXPECT_EQ(g_repair.calls, 0);
   EXPECT_EQ(result.summary, "");
   EXPECT_EQ(result.error, "cannot open the log file " + log + " (error 5)");
@@ -435,7 +485,7 @@ TEST_P(LogPlaces, EndTheRunWithThreeBeforeTheCheck) {
   if (row.opens) {
     EXPECT_EQ(ScriptedSystem::Positions("CloseHandle").size(), 1u) << "closed again";
   } else {
-    EXPECT_EQ(ScriptedSystem::Positions("CreateFileW").size(), 2u) << "to read and append, then to append only";
+    EXPECT_EQ(ScriptedSystem::Positions("CreateFileW").size(), 1u);
     EXPECT_TRUE(ScriptedSystem::Positions("GetFileType").empty());
   }
   EXPECT_EQ(g_repair.calls, 0);
@@ -449,19 +499,23 @@ TEST_P(LogPlaces, EndTheRunWithThreeBeforeTheCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Places, LogPlaces, ::testing::ValuesIn(kLogPlaces), RowName());
 
-TEST_F(ScriptedRunTest, ALogThatMayOnlyBeAppendedToIsStillWritten) {
+// Whether the log is empty, or a log at all, is read under its lock, which
+// a handle that may only append cannot take: such a log will not do.
+TEST_F(ScriptedRunTest, ALogThatMayOnlyBeAppendedToEndsTheRunWithThree) {
   resolvers.Write(kClean);
+  WriteWholeFile(log, kHeader);
   g_scripted.readOpenError = ERROR_ACCESS_DENIED;
   const ScriptRunResult result = RunScript(Request(ScriptAction::kCheck));
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.error, "");
-  EXPECT_EQ(g_scripted.access, static_cast<DWORD>(FILE_APPEND_DATA));
-  EXPECT_EQ(ReadWholeFile(log), Line("check", "clean", "8.8.8.8,8.8.4.4", "", "none", 0, ""));
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.error, "cannot open the log file " + log + " (error 5)");
+  EXPECT_TRUE(ScriptedSystem::Positions("LoadLibraryExW Iphlpapi.dll").empty()) << "no check";
+  EXPECT_EQ(ReadWholeFile(log), kHeader);
 }
 
-// A full disk cuts a run's line short after so many bytes; the disk then has
-// room again. The cut line stays a line of its own, ended with a tab that
-// makes it no record of nine fields, and the next run's line is whole.
+// A full disk cuts a run's write short after so many bytes; the disk then
+// has room again. A cut line stays a line of its own, ended with a tab that
+// makes it no record of the header's fields, and the next run's line is
+// whole; a cut header is made whole by the next run.
 struct CutRow {
   const char* name;
   std::vector<long long> room;  // the bytes each earlier run could write
@@ -469,15 +523,24 @@ struct CutRow {
 };
 
 const std::string kFirst = Line("check", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "none", 1, "");
+// Bytes of the first run's write, which begins with the header.
+const long long kIntoFirst = static_cast<long long>(kHeader.size());
 
 const CutRow kCutRows[] = {
-    {"NothingWritten", {0}, ""},
-    {"OneByte", {1}, "t\t\n"},
-    {"InsideAField", {20}, kFirst.substr(0, 20) + "\t\n"},
-    {"AllButTheLineEnd", {static_cast<long long>(kFirst.size() - 1)}, kFirst.substr(0, kFirst.size() - 1) + "\t\n"},
+    {"NothingWritten", {0}, kHeader},
+    {"OneByte", {1}, kHeader},
+    {"InsideTheHeader", {20}, kHeader},
+    {"AllOfTheHeaderButItsLineEnd", {kIntoFirst - 1}, kHeader},
+    // The second run completes the header, and is cut in it itself.
+    {"TwoCutsInTheHeader", {5, 10}, kHeader},
+    {"TheHeaderAlone", {kIntoFirst}, kHeader},
+    {"InsideAField", {kIntoFirst + 20}, kHeader + kFirst.substr(0, 20) + "\t\n"},
+    {"AllButTheLineEnd",
+     {kIntoFirst + static_cast<long long>(kFirst.size()) - 1},
+     kHeader + kFirst.substr(0, kFirst.size() - 1) + "\t\n"},
     // The second run ends the first's line, then is cut itself.
-    {"TwoCutsInARow", {20, 5}, kFirst.substr(0, 20) + "\t\n" + kFirst.substr(0, 3) + "\t\n"},
-    {"ACutAfterAWholeLine", {-1, 7}, kFirst + kFirst.substr(0, 7) + "\t\n"},
+    {"TwoCutsInARow", {kIntoFirst + 20, 5}, kHeader + kFirst.substr(0, 20) + "\t\n" + kFirst.substr(0, 3) + "\t\n"},
+    {"ACutAfterAWholeLine", {-1, 7}, kHeader + kFirst + kFirst.substr(0, 7) + "\t\n"},
 };
 
 class CutLines : public ScriptedRunTest, public ::testing::WithParamInterface<CutRow> {};

@@ -69,13 +69,39 @@ struct FailureRow {
   bool noWinsock = false;
   int result;
   std::vector<Listed> listed;
+  bool noFunction = false;
+  DWORD error = 0;  // with result 0: why
 };
 
 const FailureRow kFailureRows[] = {
-    {.name = "NoLibrary", .params = Params::kList, .noLibrary = true, .result = 0, .listed = {}},
-    {.name = "AlwaysFails", .params = Params::kAlwaysFails, .result = 0, .listed = {}},
-    {.name = "SecondCallFails", .params = Params::kSecondCallFails, .result = 0, .listed = {}},
-    {.name = "BlockSmallerThanRecord", .params = Params::kBlockSmallerThanRecord, .result = 0, .listed = {}},
+    {.name = "NoLibrary",
+     .params = Params::kList,
+     .noLibrary = true,
+     .result = 0,
+     .listed = {},
+     .error = ERROR_MOD_NOT_FOUND},
+    {.name = "NoFunction",
+     .params = Params::kList,
+     .result = 0,
+     .listed = {},
+     .noFunction = true,
+     .error = ERROR_PROC_NOT_FOUND},
+    {.name = "AlwaysFails", .params = Params::kAlwaysFails, .result = 0, .listed = {}, .error = ERROR_NO_DATA},
+    {.name = "SecondCallFails",
+     .params = Params::kSecondCallFails,
+     .result = 0,
+     .listed = {},
+     .error = ERROR_INVALID_PARAMETER},
+    {.name = "SucceedsWithoutBlock",
+     .params = Params::kSucceedsWithoutBlock,
+     .result = 0,
+     .listed = {},
+     .error = ERROR_INVALID_DATA},
+    {.name = "BlockSmallerThanRecord",
+     .params = Params::kBlockSmallerThanRecord,
+     .result = 0,
+     .listed = {},
+     .error = ERROR_INVALID_DATA},
     // No address test can run: the list is there, with no verdict of rogue.
     {.name = "NoWinsock",
      .params = Params::kList,
@@ -92,8 +118,11 @@ TEST_P(FailureRows, LeaveTheListEmptyWhenItCannotBeRead) {
   g_params.servers = {"85.255.112.36", "8.8.8.8"};
   if (row.noLibrary) g_fake.failLoadOf = L"Iphlpapi.dll";
   if (row.noWinsock) g_fake.failLoadOf = L"Ws2_32.dll";
+  if (row.noFunction) g_fake.missingExports = {"GetNetworkParams"};
   std::vector<ConfiguredDnsServer> servers = {{"left over", true}};
-  EXPECT_EQ(ListSystemDnsServers(&servers), row.result);
+  DWORD error = 0;
+  EXPECT_EQ(ListSystemDnsServers(&servers, CheckExtent::kEveryResolver, &error), row.result);
+  EXPECT_EQ(error, row.error);
   EXPECT_EQ(Read(servers), row.listed);
   EXPECT_EQ(system_.OutstandingLoads(), 0);
 }

@@ -7,6 +7,7 @@
 #   tests/tolvane_command_line.sh <tolvane>
 set -uo pipefail
 built=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -29,6 +30,14 @@ run() {
   [ "$status" = "$want" ] || fail "$name: exit $status, want $want (stderr: $err)"
   [ "$out" = "$line" ] || fail "$name: printed '$out', want '$line'"
   case "$err" in *qt.qpa*|*QStandardPaths*|*display*) fail "$name: Qt started: $err" ;; esac
+}
+
+# The log read as a table by Python's csv module (support/log_table.py):
+# the named fields of each record, joined by '|'.
+table() {  # <log> <field>...
+  local log=$1
+  shift
+  python3 "$here/support/log_table.py" "$log" lf "$@"
 }
 
 printf 'nameserver 8.8.8.8\nnameserver 8.8.4.4\n' >"$work/clean.conf"
@@ -58,28 +67,70 @@ every_run() {
   help=$("$program" --help) || fail "$label help: exit $?"
   [[ $help == "Usage: tolvane "* ]] || fail "$label help: printed '$help'"
 
-  # Three runs logged (the usage error and the unusable ones log nothing),
-  # each a line of nine fields in order.
-  lines=$(wc -l <"$log")
-  [ "$lines" = 3 ] || fail "$label: the log has $lines lines, want 3"
-  awk -F'\t' '
-    NF != 9 { print "FAIL: line " NR " has " NF " fields"; bad = 1 }
-    $1 !~ /^time=[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z$/ {
-      print "FAIL: line " NR ": " $1; bad = 1
-    }
-    $2 !~ /^host=./ || $3 !~ /^action=/ || $4 !~ /^verdict=/ || $5 !~ /^resolvers=/ || $6 !~ /^rogue=/ ||
-    $7 !~ /^outcome=/ || $8 !~ /^exit=/ || $9 !~ /^backup=/ { print "FAIL: line " NR " keys"; bad = 1 }
-    END { exit bad }' "$log" || failures=$((failures + 1))
-  want=$'action=check\tverdict=clean\tresolvers=8.8.8.8,8.8.4.4\trogue=\toutcome=none\texit=0\tbackup=
-action=check\tverdict=affected\tresolvers=8.8.8.8,85.255.112.36\trogue=85.255.112.36\toutcome=none\texit=1\tbackup=
-action=repair\tverdict=affected\tresolvers=8.8.8.8,85.255.112.36\trogue=85.255.112.36\toutcome=failed\texit=1\tbackup='
-  got=$(cut -f3- "$log")
+  # Three runs logged (the usage error and the unusable ones log nothing)
+  # under the header, read back as a table by a CSV reader.
+  got=$(table "$log" action verdict resolvers rogue outcome exit backup dns error) ||
+    fail "$label: the log is no table"
+  want='check|clean|8.8.8.8,8.8.4.4||none|0||default|
+check|affected|8.8.8.8,85.255.112.36|85.255.112.36|none|1||default|
+repair|affected|8.8.8.8,85.255.112.36|85.255.112.36|failed|1||default|'
   [ "$got" = "$want" ] || fail "$label: the log reads:"$'\n'"$got"
   [ ! -e "$work/dnsbckup.bak" ] || fail "$label: a failed repair left a backup behind"
 }
 
 every_run built "$built"
 every_run alone "$work/alone/tolvane"
+
+# A file that is not a log of ours is left as it is, and nothing is done.
+printf 'Name\tAddress\nserver\t10.0.0.1\n' >"$work/theirs.tsv"
+cp "$work/theirs.tsv" "$work/theirs.before"
+label=built program=$built
+run not-a-log "$work/rogue.conf" 3 "" --check --log "$work/theirs.tsv"
+cmp -s "$work/theirs.tsv" "$work/theirs.before" || fail "a file that is no log was changed"
+
+# A first run that holds the log's lock (as flock(1), which locks as the
+# program does) while it writes the header and its record, slowly: the
+# program, started meanwhile, waits for it and then finds the header.
+header=$'time\thost\taction\tverdict\tresolvers\trogue\toutcome\texit\tbackup\tversion\tdns\terror'
+other=$'2024-05-01T12:34:56Z\tPC-0042\tcheck\tclean\t8.8.8.8\t\tnone\t0\t\t1.0.0.1\tdefault\t'
+: >"$work/held.log"
+# shellcheck disable=SC2016  # the holder's script, expanded where it runs
+flock "$work/held.log" sh -c 'touch "$1.held"; sleep 1; printf "%s\n" "$2" >>"$1"; printf "%s\n" "$3" >>"$1"' \
+  sh "$work/held.log" "$header" "$other" &
+holder=$!
+for _ in $(seq 1 100); do [ -e "$work/held.log.held" ] && break; sleep 0.1; done
+TOLVANE_RESOLV_CONF=$work/rogue.conf timeout 30 "$built" --check --log "$work/held.log" >/dev/null
+status=$?
+wait "$holder"
+[ "$status" = 1 ] || fail "beside a run holding the lock: exit $status, want 1"
+got=$(table "$work/held.log" host exit) || fail "beside a run holding the lock: the log is no table"
+[ "$got" = "PC-0042|0"$'\n'"$(hostname)|1" ] || fail "beside a run holding the lock, the log reads: $got"
+
+# Two first runs at once on an empty log, round after round, each pair
+# alone in its round's log: one header, before every record.
+for round in $(seq 1 8); do
+  : >"$work/race-$round.log"
+  for _ in 1 2; do
+    TOLVANE_RESOLV_CONF=$work/clean.conf timeout 30 "$built" --check --log "$work/race-$round.log" >/dev/null &
+  done
+done
+wait
+for round in $(seq 1 8); do
+  got=$(table "$work/race-$round.log" exit) || fail "race $round: the log is no table"
+  [ "$got" = $'0\n0' ] || fail "race $round: two runs logged '$got'"
+  headers=$(grep -c '^time' "$work/race-$round.log")
+  [ "$headers" = 1 ] || fail "race $round: $headers headers"
+done
+
+# The line for people goes to whatever standard output is: a pipe (above),
+# a file, and a pipe nobody reads any more, which fails the write, never
+# the run.
+TOLVANE_RESOLV_CONF=$work/rogue.conf "$built" --check >"$work/stdout.txt"
+[ "$(cat "$work/stdout.txt")" = "affected: 85.255.112.36 is a rogue resolver" ] ||
+  fail "redirected to a file: '$(cat "$work/stdout.txt")'"
+TOLVANE_RESOLV_CONF=$work/rogue.conf "$built" --check | exec 0<&-
+status=${PIPESTATUS[0]}
+[ "$status" = 1 ] || fail "a pipe nobody reads: exit $status, want 1"
 
 # Without a window module in its own folder the program cannot show its
 # dialog: every window operation fails, it names the one path it tried, once,

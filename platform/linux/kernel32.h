@@ -66,7 +66,29 @@ typedef struct _SECURITY_ATTRIBUTES {
   BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
-typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
+// Where an operation on a file starts; LockFileEx and UnlockFileEx read the
+// start of their range from it.
+typedef struct _OVERLAPPED {
+  ULONG_PTR Internal;
+  ULONG_PTR InternalHigh;
+  union {
+    struct {
+      DWORD Offset;
+      DWORD OffsetHigh;
+    };
+    PVOID Pointer;
+  };
+  HANDLE hEvent;
+} OVERLAPPED, *LPOVERLAPPED;
+
+// Flags of LockFileEx.
+#define LOCKFILE_FAIL_IMMEDIATELY 0x00000001UL
+#define LOCKFILE_EXCLUSIVE_LOCK 0x00000002UL
+
+// The process's standard handles, as GetStdHandle names them.
+#define STD_INPUT_HANDLE (static_cast<DWORD>(-10))
+#define STD_OUTPUT_HANDLE (static_cast<DWORD>(-11))
+#define STD_ERROR_HANDLE (static_cast<DWORD>(-12))
 
 // What GetFileInformationByHandle tells of an open file: the volume's serial
 // number and the file's index on it say which file it is, whatever its name.

@@ -1,8 +1,13 @@
 // Files by handle over POSIX file descriptors, with paths in the Windows
 // shape described in posix_path.h.
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,12 +27,51 @@ namespace {
 
 struct FileHandle {
   int fd;
-  bool reads;          // opened with a right to read
-  bool writes;         // opened with a right to write
-  bool deletes;        // opened with DELETE
-  std::string path;    // the POSIX path it was opened by
-  bool deleteOnClose;  // its disposition says delete
+  bool reads;                  // opened with a right to read
+  bool writes;                 // opened with a right to write, or only to append
+  bool deletes = false;        // opened with DELETE
+  std::string path = {};       // the POSIX path it was opened by
+  bool deleteOnClose = false;  // its disposition says delete
+  bool locks = false;          // opened with a right to read or to write more than appends
+  bool locked = false;         // holds its lock
+  bool standard = false;       // one of the process's standard handles, kept when closed
 };
+
+// The rights of a descriptor the process was started with.
+FileHandle* HandleOfDescriptor(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return nullptr;
+  const int mode = flags & O_ACCMODE;
+  auto* file = new FileHandle{fd, mode != O_WRONLY, mode != O_RDONLY};
+  file->locks = true;
+  file->standard = true;
+  return file;
+}
+
+// One write(2) that never raises SIGPIPE: a pipe without a reader fails it
+// with EPIPE instead, and the signal that the write raised for this thread
+// is taken back before the thread's mask is restored, unless one was
+// waiting already.
+ssize_t WriteWithoutSigpipe(int fd, const char* bytes, size_t size) {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  sigset_t waiting;
+  sigpending(&waiting);
+  const bool waitedBefore = sigismember(&waiting, SIGPIPE) == 1;
+  sigset_t old;
+  pthread_sigmask(SIG_BLOCK, &pipe, &old);
+  const ssize_t written = write(fd, bytes, size);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !waitedBefore) {
+    const timespec now = {0, 0};
+    while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return written;
+}
 
 // Every handle from a create that has not been closed yet: a closed or made-up
 // handle is refused instead of reaching a descriptor that may since belong to
@@ -129,12 +173,14 @@ HANDLE Create(const Char* name, DWORD access, LPSECURITY_ATTRIBUTES security, DW
   }
   // Opened without waiting; used as Windows uses what it opens, waiting.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  HANDLE handle = new FileHandle{fd,
-                                 (access & GENERIC_READ) != 0,
-                                 (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0,
-                                 (access & DELETE) != 0,
-                                 posix,
-                                 false};
+  auto* file = new FileHandle{fd,
+                              (access & GENERIC_READ) != 0,
+                              (access & (GENERIC_WRITE | FILE_APPEND_DATA)) != 0,
+                              (access & DELETE) != 0,
+                              posix,
+                              false};
+  file->locks = (access & (GENERIC_READ | GENERIC_WRITE)) != 0;
+  HANDLE handle = file;
   LiveHandles().insert(handle);
   const bool reportsExisting = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
   ::SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -170,12 +216,17 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
   const char* bytes = static_cast<const char*>(lpBuffer);
   DWORD done = 0;
   while (done < nNumberOfBytesToWrite) {
-    const ssize_t written = write(file->fd, bytes + done, nNumberOfBytesToWrite - done);
+    const ssize_t written = WriteWithoutSigpipe(file->fd, bytes + done, nNumberOfBytesToWrite - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
+      *lpNumberOfBytesWritten = done;
+      // Windows' word for a pipe whose reader has gone.
+      if (written < 0 && errno == EPIPE) {
+        ::SetLastError(ERROR_NO_DATA);
+        return FALSE;
+      }
       // A write that makes no progress is a full disk.
       if (written == 0) errno = ENOSPC;
-      *lpNumberOfBytesWritten = done;
       return FailWithErrno();
     }
     done += static_cast<DWORD>(written);
@@ -250,6 +301,74 @@ BOOL FlushFileBuffers(HANDLE hFile) {
   return fsync(file->fd) == 0 ? TRUE : FailWithErrno();
 }
 
+BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD dwReserved, DWORD /*nNumberOfBytesToLockLow*/,
+                DWORD /*nNumberOfBytesToLockHigh*/, LPOVERLAPPED lpOverlapped) {
+  if (lpOverlapped == nullptr || dwReserved != 0 ||
+      (dwFlags & ~(LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK)) != 0) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (!file->locks) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  const int operation = ((dwFlags & LOCKFILE_EXCLUSIVE_LOCK) != 0 ? LOCK_EX : LOCK_SH) |
+                        ((dwFlags & LOCKFILE_FAIL_IMMEDIATELY) != 0 ? LOCK_NB : 0);
+  int result;
+  do {
+    result = flock(file->fd, operation);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    if (errno == EWOULDBLOCK) {
+      ::SetLastError(ERROR_LOCK_VIOLATION);
+      return FALSE;
+    }
+    return FailWithErrno();
+  }
+  file->locked = true;
+  return TRUE;
+}
+
+BOOL UnlockFileEx(HANDLE hFile, DWORD dwReserved, DWORD /*nNumberOfBytesToUnlockLow*/,
+                  DWORD /*nNumberOfBytesToUnlockHigh*/, LPOVERLAPPED lpOverlapped) {
+  if (lpOverlapped == nullptr || dwReserved != 0) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  FileHandle* file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  if (!file->locked) {
+    ::SetLastError(ERROR_NOT_LOCKED);
+    return FALSE;
+  }
+  if (flock(file->fd, LOCK_UN) != 0) return FailWithErrno();
+  file->locked = false;
+  return TRUE;
+}
+
+HANDLE GetStdHandle(DWORD nStdHandle) {
+  int fd;
+  switch (nStdHandle) {
+    case STD_INPUT_HANDLE: fd = 0; break;
+    case STD_OUTPUT_HANDLE: fd = 1; break;
+    case STD_ERROR_HANDLE: fd = 2; break;
+    default: ::SetLastError(ERROR_INVALID_HANDLE); return INVALID_HANDLE_VALUE;
+  }
+  // Made at the first call. A handle closed since stays closed, as on
+  // Windows, where the process's record keeps the old value: its record is
+  // kept too, so that no other handle ever takes that value.
+  static HANDLE standard[3] = {};
+  if (standard[fd] == nullptr) {
+    FileHandle* file = HandleOfDescriptor(fd);
+    if (file == nullptr) return nullptr;
+    standard[fd] = file;
+    LiveHandles().insert(file);
+  }
+  return standard[fd];
+}
+
 BOOL CloseHandle(HANDLE hObject) {
   if (CloseMutexHandle(hObject)) return TRUE;
   const FileHandle* file = FileOf(hObject);
@@ -264,7 +383,7 @@ BOOL CloseHandle(HANDLE hObject) {
               open.st_ino == named.st_ino && unlink(file->path.c_str()) == 0;
   }
   LiveHandles().erase(hObject);
-  delete file;
+  if (!file->standard) delete file;
   // The descriptor is gone whatever close reports, as the handle is on Windows.
   if (close(fd) != 0) return FailWithErrno();
   if (!deleted) {

@@ -199,28 +199,26 @@ script() {
   shift
   drive "args|$*" nowindow "exit|$status"
 }
-# A log line's field by its key.
-log_field() { sed -n "${2}p" "$1" | tr -d '\r' | tr '\t' '\n' | sed -n "s/^$3=//p"; }
-expect_log() {  # <file> <line> <key> <want>
+# The log read as a table by Python's csv module (support/log_table.py),
+# which checks every line: the header first, each record with its fields,
+# every line ended by CR LF.
+#   log_table <file> <field>...: the fields of each record, joined by '|'
+log_table() { python3 "$here/../support/log_table.py" "$@" 2>&1; }
+# A record's field by its name; records count from 1, after the header.
+expect_log() {  # <file> <record> <field> <want>
   local got
-  [ -f "$1" ] || { fail "log line $2: $1 is missing"; return 0; }
-  got=$(log_field "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "log line $2: $3 is '$got', want '$4'"
+  [ -f "$1" ] || { fail "log record $2: $1 is missing"; return 0; }
+  got=$(log_table "$1" crlf "$3") || { fail "log record $2: $got"; return 0; }
+  got=$(sed -n "${2}p" <<<"$got")
+  [ "$got" = "$4" ] || fail "log record $2: $3 is '$got', want '$4'"
 }
-# Every line of a log: nine fields with their keys in order, a UTC time,
-# ended by CR LF.
+# The header and so many records, each of which parses.
 expect_log_lines() {  # <file> <count>
-  local lines crlf
+  local records
   [ -f "$1" ] || { fail "$1 is missing"; return 0; }
-  lines=$(wc -l <"$1")
-  crlf=$(grep -c $'\r$' "$1" || true)
-  [ "$lines" = "$2" ] || fail "$1 has $lines lines, want $2"
-  [ "$crlf" = "$lines" ] || fail "$1: $crlf of $lines lines end in CR LF"
-  tr -d '\r' <"$1" | awk -F'\t' '
-    NF != 9 || $1 !~ /^time=[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z$/ ||
-    $2 !~ /^host=./ || $3 !~ /^action=/ || $4 !~ /^verdict=/ || $5 !~ /^resolvers=/ || $6 !~ /^rogue=/ ||
-    $7 !~ /^outcome=/ || $8 !~ /^exit=/ || $9 !~ /^backup=/ { print "line " NR ": " $0; bad = 1 }
-    END { exit bad }' || fail "$1 holds a line that does not parse"
+  records=$(log_table "$1" crlf time) || { fail "$records"; return 0; }
+  records=$(grep -c . <<<"$records" || true)
+  [ "$records" = "$2" ] || fail "$1 has $records records, want $2"
 }
 
 main_dialog=(dialog\|1003 caption\|@108 shown\|1004\|1 shown\|1005\|1 icon\|1002)
@@ -351,8 +349,11 @@ case "$case_name" in
     expect_log "$logs/dns checks.log" 2 rogue 85.255.112.36,64.28.176.1
     expect_log "$logs/dns checks.log" 2 outcome none
     expect_log "$logs/dns checks.log" 2 exit 1
-    # IP Helper switched off: the resolvers cannot be read.
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;iphlpapi=" script 2 /check
+    # IP Helper switched off: the resolvers cannot be read, and the log says
+    # why (ERROR_MOD_NOT_FOUND).
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;iphlpapi=" script 2 "/check /log \"$(winepath -w "$logs/unreadable.log")\""
+    expect_log "$logs/unreadable.log" 1 verdict unreadable
+    expect_log "$logs/unreadable.log" 1 error 0x0000007E
     # Nothing to repair: nothing written beside the program or in the registry.
     resolvers 8.8.8.8 8.8.4.4
     script 0 "/repair /log \"$log\""
@@ -365,10 +366,28 @@ case "$case_name" in
     expect_log_lines "$logs/dns checks.log" 3
     # A line an earlier run left cut short (a full disk) is ended, with a tab,
     # before this run's line: no line swallows the next.
-    printf 'time=2026-12-12T' >"$logs/cut.log"
+    header=$(head -n 1 "$logs/dns checks.log")
+    printf '%s\n2026-12-12T' "$header" >"$logs/cut.log"
     script 0 "/check /log \"$(winepath -w "$logs/cut.log")\""
-    [ "$(sed -n 1p "$logs/cut.log")" = $'time=2026-12-12T\t\r' ] || fail "the cut line is not ended by a tab and CR LF"
-    expect_log "$logs/cut.log" 2 verdict clean
+    [ "$(sed -n 2p "$logs/cut.log")" = $'2026-12-12T\t\r' ] || fail "the cut line is not ended by a tab and CR LF"
+    [ "$(sed -n 3p "$logs/cut.log" | cut -f4)" = clean ] || fail "the line after the cut one is not this run's"
+    # A header cut short is made whole, before this run's record.
+    printf '%s' "${header:0:12}" >"$logs/cut-header.log"
+    script 0 "/check /log \"$(winepath -w "$logs/cut-header.log")\""
+    expect_log_lines "$logs/cut-header.log" 1
+    expect_log "$logs/cut-header.log" 1 verdict clean
+    # A file that is no log of ours is left as it is, and nothing is done.
+    printf 'Name,Address\r\nserver,10.0.0.1\r\n' >"$logs/theirs.csv"
+    cp "$logs/theirs.csv" "$dir/theirs.before"
+    script 3 "/check /log \"$(winepath -w "$logs/theirs.csv")\""
+    cmp -s "$logs/theirs.csv" "$dir/theirs.before" || fail "a file that is no log was changed"
+    # The version is the executable's file version, from its version block.
+    version=$(x86_64-w64-mingw32-windres -i "$dir/app/tolvane.exe" -O rc |
+      sed -n 's/^ *VALUE "FileVersion", "\([^"]*\)"$/\1/p')
+    [ -n "$version" ] || fail "no FileVersion in the executable's version block"
+    expect_log "$logs/dns checks.log" 1 version "$version"
+    expect_log "$logs/dns checks.log" 1 dns default
+    expect_log "$logs/dns checks.log" 1 error ""
     # Only a file takes the line, and a FIFO does not hold the run up. (A
     # link is left out: Wine does not present a Unix link as a reparse point,
     # so the open follows it there, and only there.)
@@ -376,6 +395,26 @@ case "$case_name" in
     script 3 "/check /log \"$(winepath -w "$logs/fifo.log")\""
     # The quoted program's path with a switch right after it, no blank.
     drive "glued|/check" nowindow "exit|0"
+    # The line for people, as an engine reads it through a pipe, and as a
+    # redirection puts it in a file: ASCII, ended by CR LF. NUL, a device,
+    # gets nothing, and the run goes on as ever.
+    resolvers 85.255.112.36 8.8.8.8
+    want=$'affected: 85.255.112.36 is a rogue resolver\r'
+    got=$({
+      status=0
+      command wine "$dir/app/tolvane.exe" /check 2>"$dir/wine-stderr.txt" || status=$?
+      echo "$status" >"$dir/status.txt"
+    } | cat)
+    [ "$(cat "$dir/status.txt")" = 1 ] || fail "through a pipe: exit $(cat "$dir/status.txt"), want 1"
+    [ "$got" = "$want" ] || fail "through a pipe, the program wrote '$got'"
+    status=0
+    command wine "$dir/app/tolvane.exe" /check >"$dir/stdout.txt" 2>"$dir/wine-stderr.txt" || status=$?
+    [ "$status" = 1 ] || fail "into a file: exit $status, want 1"
+    [ "$(cat "$dir/stdout.txt")" = "$want" ] || fail "into a file, the program wrote '$(cat -v "$dir/stdout.txt")'"
+    [ "$(wc -l <"$dir/stdout.txt")" = 1 ] || fail "into a file, the program wrote more than one line"
+    status=0
+    command wine "$dir/app/tolvane.exe" /check >/dev/null 2>"$dir/wine-stderr.txt" || status=$?
+    [ "$status" = 1 ] || fail "with NUL as its output: exit $status, want 1"
     export_interfaces "$dir/registry-after.reg"
     cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
     # The usage: the one window a command line may show.

@@ -1,7 +1,7 @@
 // The system as a scripted run meets it, watched and steered through the
 // system-call table: the order of the calls that matter (command line, the
-// backup folder's attributes, the log's open, type, write and close, the
-// libraries the check loads), a fixed clock and computer name, a command
+// backup folder's attributes, the log's open, type, lock, write and close,
+// the libraries the check loads), a fixed clock and computer name, a command
 // line of the test's choosing, the log's open or write failing on request,
 // a disk that fills up, and a file of another type.
 #pragma once
@@ -91,6 +91,17 @@ inline BOOL WINAPI ScriptedWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LP
   return ok;
 }
 
+inline BOOL WINAPI ScriptedLockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD low, DWORD high,
+                                      LPOVERLAPPED overlapped) {
+  g_scripted.calls.push_back("LockFileEx");
+  return kDefaultSystemCalls.LockFileEx(file, flags, reserved, low, high, overlapped);
+}
+
+inline BOOL WINAPI ScriptedUnlockFileEx(HANDLE file, DWORD reserved, DWORD low, DWORD high, LPOVERLAPPED overlapped) {
+  g_scripted.calls.push_back("UnlockFileEx");
+  return kDefaultSystemCalls.UnlockFileEx(file, reserved, low, high, overlapped);
+}
+
 inline BOOL WINAPI ScriptedCloseHandle(HANDLE handle) {
   g_scripted.calls.push_back("CloseHandle");
   return kDefaultSystemCalls.CloseHandle(handle);
@@ -134,6 +145,8 @@ class ScriptedSystem : FreshState<g_scripted> {
       {g_systemCalls.CreateFileW, &ScriptedCreateFileW},
       {g_systemCalls.GetFileType, &ScriptedGetFileType},
       {g_systemCalls.WriteFile, &ScriptedWriteFile},
+      {g_systemCalls.LockFileEx, &ScriptedLockFileEx},
+      {g_systemCalls.UnlockFileEx, &ScriptedUnlockFileEx},
       {g_systemCalls.CloseHandle, &ScriptedCloseHandle},
       {g_systemCalls.LoadLibraryExW, &ScriptedLoadLibraryExW},
       {g_systemCalls.GetComputerNameW, &ScriptedGetComputerNameW},
