@@ -17,6 +17,10 @@ set(TOLVANE_SUBSYSTEM_MINOR ${TV_SUBSYSTEM_MINOR} CACHE INTERNAL "minor subsyste
 function(tolvane_link_as_shipped target)
   target_link_options(${target} PRIVATE
     -static -static-libgcc -static-libstdc++ -s
+    # The whole program in one partition: split into several, GCC 12's
+    # link-time optimisation for Windows stops with an internal error
+    # (binds_to_current_def_p) on a symbol another partition defines.
+    -flto-partition=one
     -Wl,--gc-sections
     -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,${TOLVANE_SUBSYSTEM_MINOR}
     -Wl,--major-os-version,5 -Wl,--minor-os-version,${TOLVANE_SUBSYSTEM_MINOR}
