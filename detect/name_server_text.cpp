@@ -32,3 +32,7 @@ std::vector<std::string> Split(const Char* text, size_t length) {
 std::vector<std::string> SplitNameServers(const char* text, size_t length) { return Split(text, length); }
 
 std::vector<std::string> SplitNameServers(const wchar_t* text, size_t length) { return Split(text, length); }
+
+bool SeparatesNameServers(wchar_t c) { return IsSeparator(c); }
+
+char NarrowNameServerText(wchar_t c) { return Narrow(c); }

@@ -18,3 +18,9 @@ std::vector<std::string> SplitNameServers(const char* text, size_t length);
 // character outside ASCII belongs to the address it is in, as '?': no
 // address holds one, and no other character may stand in for it.
 std::vector<std::string> SplitNameServers(const wchar_t* text, size_t length);
+
+// The split's rules one character at a time, for a caller that keeps the
+// pieces as written: whether the character ends an address, and the
+// character an address holds in its place (outside ASCII, '?').
+bool SeparatesNameServers(wchar_t c);
+char NarrowNameServerText(wchar_t c);

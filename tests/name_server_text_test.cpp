@@ -45,6 +45,17 @@ TEST_P(SplitRows, GiveEachAddressInOrder) {
   EXPECT_EQ(SplitNameServers(row.text.data(), row.text.size()), row.addresses);
   const std::wstring wide(row.text.begin(), row.text.end());
   EXPECT_EQ(SplitNameServers(wide.data(), wide.size()), row.addresses) << "16-bit text";
+  // One character at a time, as a caller that keeps the pieces splits them.
+  std::vector<std::string> pieces(1);
+  for (wchar_t c : wide) {
+    if (!SeparatesNameServers(c)) {
+      pieces.back() += NarrowNameServerText(c);
+    } else if (!pieces.back().empty()) {
+      pieces.emplace_back();
+    }
+  }
+  if (pieces.back().empty()) pieces.pop_back();
+  EXPECT_EQ(pieces, row.addresses) << "one character at a time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SplitRows, ::testing::ValuesIn(kSplitRows), RowName());
@@ -63,6 +74,9 @@ TEST(SplitNameServers, WritesACharacterOutsideAsciiAsAQuestionMark) {
       fullwidthEight + std::wstring(L"5.255.112.36,85.255.112.3") + lowHalfASix + L"," + noBreakSpace + L"10.0.0.1";
   EXPECT_EQ(SplitNameServers(text.data(), text.size()),
             (std::vector<std::string>{"?5.255.112.36", "85.255.112.3?", "?10.0.0.1"}));
+  std::string narrowed;
+  for (wchar_t c : text) narrowed += NarrowNameServerText(c);
+  EXPECT_EQ(narrowed, "?5.255.112.36,85.255.112.3?,?10.0.0.1") << "one character at a time";
 }
 
 }  // namespace
