@@ -1,12 +1,11 @@
 #include "repair/name_server_backup.h"
 
 #include <cstring>
+#include <cwchar>
+#include <utility>
 
-#include "detect/name_server_text.h"
-#include "detect/rogue_dns_server.h"
 #include "platform/win32.h"
 #include "repair/exact_ansi_text.h"
-#include "repair/replacement_dns_servers.h"
 
 namespace {
 
@@ -25,58 +24,8 @@ const char kDeletionRow[] = "\"NameServer\"=-\r\n";
 
 // Subkey names, terminating NUL included.
 constexpr DWORD kNameCapacity = MAX_PATH;
-// A value that keeps changing between asking its size and reading it.
-constexpr int kReadAttempts = 4;
-
-// A registry value as read, whole.
-struct RegistryValue {
-  enum State { kUnreadable, kAbsent, kRead };
-  State state = kUnreadable;
-  DWORD type = REG_NONE;
-  // size bytes of data, then a NUL unit; empty unless read.
-  std::vector<BYTE> data;
-  DWORD size = 0;
-
-  // The data as 16-bit units, a partial last unit left out.
-  const WCHAR* Units() const { return reinterpret_cast<const WCHAR*>(data.data()); }
-  size_t UnitCount() const { return size / sizeof(WCHAR); }
-};
-
-// Asks the value's size first and then reads it into a block of that size.
-RegistryValue ReadWholeValue(HKEY hKey, const WCHAR* name) {
-  RegistryValue value;
-  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    DWORD type = REG_NONE;
-    DWORD capacity = 0;
-    LONG status = RegQueryValueExW(hKey, name, nullptr, &type, nullptr, &capacity);
-    if (status == ERROR_FILE_NOT_FOUND) value.state = RegistryValue::kAbsent;
-    if (status != ERROR_SUCCESS) return value;
-    std::vector<BYTE> data(static_cast<size_t>(capacity) + sizeof(WCHAR), 0);
-    DWORD size = capacity;
-    status = RegQueryValueExW(hKey, name, nullptr, &type, data.data(), &size);
-    if (status == ERROR_SUCCESS && size <= capacity) {
-      value.state = RegistryValue::kRead;
-      value.type = type;
-      value.data.swap(data);
-      value.size = size;
-      return value;
-    }
-    if (status == ERROR_FILE_NOT_FOUND) value.state = RegistryValue::kAbsent;
-    // ERROR_MORE_DATA: the value grew since its size was asked.
-    if (status != ERROR_MORE_DATA) return value;
-  }
-  return value;
-}
-
-bool SameValue(const RegistryValue& a, const RegistryValue& b) {
-  if (a.state != b.state) return false;
-  if (a.state != RegistryValue::kRead) return true;
-  return a.type == b.type && a.size == b.size && std::memcmp(a.data.data(), b.data.data(), a.size) == 0;
-}
 
 bool IsControlCharacter(WCHAR c) { return c < 0x20 || c == 0x7F; }
-
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 // A REG_SZ of text without control characters and ending in its one NUL: the
 // only value that a quoted row can give back. (Wine and Windows read the hex
@@ -100,18 +49,6 @@ bool NamesNoServer(const RegistryValue& value) {
     if (value.data[i] != 0) return false;
   }
   return true;
-}
-
-// Whether any address of a string value is rogue: every string of a
-// multi-string, every address of a list. Other types name no server, and a
-// piece the code page cannot spell is no address.
-bool HoldsRogueAddress(const RegistryValue& value) {
-  if (value.state != RegistryValue::kRead || !IsStringType(value.type)) return false;
-  for (const std::string& address : SplitNameServers(value.Units(), value.UnitCount())) {
-    int found = 0;
-    if (IsRogueDnsServer(&found, address.c_str()) == 1 && found == 1) return true;
-  }
-  return false;
 }
 
 // The two rows of an interface in the code page: the section, and the value
@@ -143,31 +80,28 @@ bool RowsOf(const std::wstring& name, const RegistryValue& value, std::string* s
 }
 
 // The names of the interfaces, listed before the walk, and the state of their
-// key then: a subkey added or removed changes the count or the key's
-// last-write time.
+// key then.
 struct InterfaceSet {
   std::vector<std::wstring> names;
-  DWORD count = 0;
-  FILETIME lastWrite = {0, 0};
+  InterfaceSetState state;
 };
 
-bool ReadSetState(HKEY hInterfaces, DWORD* count, FILETIME* lastWrite) {
-  return RegQueryInfoKeyW(hInterfaces, nullptr, nullptr, nullptr, count, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, lastWrite) == ERROR_SUCCESS;
+bool ReadSetState(HKEY hInterfaces, InterfaceSetState* state) {
+  return RegQueryInfoKeyW(hInterfaces, nullptr, nullptr, nullptr, &state->count, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, &state->lastWrite) == ERROR_SUCCESS;
 }
 
-bool SetUnchanged(HKEY hInterfaces, const InterfaceSet& set) {
-  DWORD count = 0;
-  FILETIME lastWrite = {0, 0};
-  return ReadSetState(hInterfaces, &count, &lastWrite) && count == set.count &&
-         lastWrite.dwLowDateTime == set.lastWrite.dwLowDateTime &&
-         lastWrite.dwHighDateTime == set.lastWrite.dwHighDateTime;
+bool SetUnchanged(HKEY hInterfaces, const InterfaceSetState& set) {
+  InterfaceSetState now;
+  return ReadSetState(hInterfaces, &now) && now.count == set.count &&
+         now.lastWrite.dwLowDateTime == set.lastWrite.dwLowDateTime &&
+         now.lastWrite.dwHighDateTime == set.lastWrite.dwHighDateTime;
 }
 
 // Every name, by index, while nothing changes: a subkey removed meanwhile
 // would shift the later ones, and the next one would never be seen.
 bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set) {
-  if (!ReadSetState(hInterfaces, &set->count, &set->lastWrite)) return false;
+  if (!ReadSetState(hInterfaces, &set->state)) return false;
   for (DWORD index = 0;; ++index) {
     WCHAR name[kNameCapacity];
     DWORD nameLength = kNameCapacity;
@@ -177,30 +111,23 @@ bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set) {
     if (status != ERROR_SUCCESS || nameLength >= kNameCapacity) return false;
     set->names.emplace_back(name, nameLength);
   }
-  return set->names.size() == set->count && SetUnchanged(hInterfaces, *set);
+  return set->names.size() == set->state.count && SetUnchanged(hInterfaces, set->state);
 }
-
-// An interface to rewrite once the backup is closed, with its value as the
-// backup recorded it.
-struct PlannedRewrite {
-  std::wstring name;
-  RegistryValue recorded;
-};
 
 // The first pass: the open backup and what it found.
 struct Walk {
   HANDLE hFile;
   int fix;
+  const DnsChoice* choice;
   bool written = true;  // every row so far is in the file
   bool everyValueRead = true;
   bool everyValueRecorded = true;
   bool rogueLeft = false;  // a rogue resolver that no rewrite will replace
-  std::vector<PlannedRewrite> plan;
-  std::vector<std::wstring>* recorded;
+  std::vector<RecordedInterface>* recorded;
 };
 
-// Records one interface in the backup and, with fix 1, decides whether the
-// second pass rewrites it. False when the backup could not take its rows.
+// Records one interface in the backup, with the replacement the choice
+// makes for it. False when the backup could not take its rows.
 bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   RegistryValue value = ReadWholeValue(hInterface, kNameServer);
   if (value.state == RegistryValue::kUnreadable) {
@@ -208,14 +135,21 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
     walk->everyValueRead = false;
     return true;
   }
-  bool rogue = HoldsRogueAddress(value);
+  // Every address of a string value, every string of a multi-string; other
+  // types name no server.
+  const ScreenedServers own = ScreenServers(value.Units(), value.TextLength());
+  bool rogue = own.rogue;
   // A static value takes precedence; without one, DHCP's servers apply, and
-  // a repair gives the interface a value of its own.
+  // a repair gives the interface a value of its own. Going back to DHCP
+  // needs them in any case.
   const bool absent = value.state == RegistryValue::kAbsent;
-  if (!rogue && (absent || (walk->fix == 1 && NamesNoServer(value)))) {
-    const RegistryValue dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
-    if (dhcp.state == RegistryValue::kUnreadable) walk->everyValueRead = false;
-    rogue = HoldsRogueAddress(dhcp);
+  const bool namesNoServer = NamesNoServer(value);
+  RegistryValue dhcp;
+  if (namesNoServer || walk->choice->kind == DnsChoiceKind::kDhcp) dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
+  const ScreenedServers fromDhcp = ScreenServers(dhcp.Units(), dhcp.TextLength());
+  if (!rogue && namesNoServer) {
+    if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->fix == 1)) walk->everyValueRead = false;
+    rogue = fromDhcp.rogue;
   }
   // Only a value a repair may create needs its deletion row.
   if (absent && !rogue) return true;
@@ -230,49 +164,63 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   if (AppendLineToFile(walk->hFile, section.c_str()) != 1 || AppendLineToFile(walk->hFile, row.c_str()) != 1) {
     return false;
   }
-  walk->recorded->push_back(name);
-  if (walk->fix == 1 && rogue) walk->plan.push_back({name, value});
+  const bool dhcpKnown = dhcp.state == RegistryValue::kRead && IsStringType(dhcp.type);
+  walk->recorded->emplace_back();
+  RecordedInterface& entry = walk->recorded->back();
+  entry.name = name;
+  entry.rogue = rogue;
+  entry.replacement = ReplacementFor(*walk->choice, own, dhcpKnown ? &fromDhcp : nullptr);
+  entry.nameServer = std::move(value);
+  if (walk->fix == 1 && rogue) {
+    // One the choice would leave without a resolver stays as it is.
+    if (entry.replacement.usable) {
+      entry.route = RepairRoute::kRegistry;
+    } else {
+      walk->rogueLeft = true;
+    }
+  }
   return true;
 }
 
-// The replacement as the registry stores it: 16-bit text and its NUL.
-std::wstring ReplacementText() { return std::wstring(ReplacementDnsServers[0]) + L"," + ReplacementDnsServers[1]; }
-
-bool WriteReplacement(HKEY hInterface, const std::wstring& replacement) {
-  return RegSetValueExW(hInterface, kNameServer, 0, REG_SZ, reinterpret_cast<const BYTE*>(replacement.c_str()),
-                        static_cast<DWORD>((replacement.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS;
+// The text's bytes with its NUL, as REG_SZ data.
+bool WriteNameServer(HKEY hInterface, const WCHAR* text, DWORD size) {
+  return RegSetValueExW(hInterface, kNameServer, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size) == ERROR_SUCCESS;
 }
 
-// Whether the value reads as the replacement, and nothing else.
-bool IsReplacement(const RegistryValue& value, const std::wstring& replacement) {
-  const size_t size = (replacement.size() + 1) * sizeof(WCHAR);
+// Whether the value reads as the data, and nothing else.
+bool ReadsAs(const RegistryValue& value, const WCHAR* text, DWORD size) {
   return value.state == RegistryValue::kRead && value.type == REG_SZ && value.size == size &&
-         std::memcmp(value.data.data(), replacement.c_str(), size) == 0;
+         std::memcmp(value.data.data(), text, size) == 0;
 }
 
-// The second pass: rewrites each planned interface whose value is still the
-// one recorded, and reads each write back. Returns false when any of them
-// stays as it was, or the set of interfaces changed: then nothing further
-// is written.
-bool RewritePlanned(HKEY hInterfaces, const InterfaceSet& set, const std::vector<PlannedRewrite>& plan, int* pChanged) {
-  const std::wstring replacement = ReplacementText();
+// The second pass: gives each interface routed to the registry its new value
+// (its servers, or an empty text to go back to DHCP) while the value is still
+// the one recorded, and reads each write back. Returns false when any of them
+// stays as it was, or the set of interfaces changed: then nothing further is
+// written.
+bool RewritePlanned(HKEY hInterfaces, const InterfaceSetState& set, const std::vector<RecordedInterface>& recorded,
+                    int* pChanged) {
   bool allRewritten = true;
-  for (const PlannedRewrite& entry : plan) {
+  for (const RecordedInterface& entry : recorded) {
+    if (entry.route != RepairRoute::kRegistry) continue;
     if (!SetUnchanged(hInterfaces, set)) return false;
     HKEY hInterface = nullptr;
+    // Back to DHCP: an empty text.
+    const WCHAR* text = entry.replacement.toDhcp ? L"" : entry.replacement.servers.c_str();
+    const DWORD size = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(WCHAR));
     if (RegOpenKeyExW(hInterfaces, entry.name.c_str(), 0, KEY_ALL_ACCESS, &hInterface) != ERROR_SUCCESS) {
       allRewritten = false;
       continue;
     }
     // A value changed since the backup recorded it would be lost without a
     // record: it is left for another run.
-    if (SameValue(ReadWholeValue(hInterface, kNameServer), entry.recorded) &&
-        WriteReplacement(hInterface, replacement)) {
-      // Read back: only the replacement counts as repaired, and only the
-      // recorded value as unchanged.
+    if (SameValue(ReadWholeValue(hInterface, kNameServer), entry.nameServer) &&
+        WriteNameServer(hInterface, text, size)) {
+      // Read back: only what the choice asked for counts as repaired, and
+      // only the recorded value as unchanged.
       const RegistryValue written = ReadWholeValue(hInterface, kNameServer);
-      if (!SameValue(written, entry.recorded)) ++*pChanged;
-      if (!IsReplacement(written, replacement)) allRewritten = false;
+      if (!SameValue(written, entry.nameServer)) ++*pChanged;
+      if (!ReadsAs(written, text, size)) allRewritten = false;
     } else {
       allRewritten = false;
     }
@@ -281,26 +229,30 @@ bool RewritePlanned(HKEY hInterfaces, const InterfaceSet& set, const std::vector
   return SetUnchanged(hInterfaces, set) && allRewritten;
 }
 
+bool OpenInterfaces(HKEY* hInterfaces) {
+  return RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, hInterfaces) == ERROR_SUCCESS;
+}
+
 }  // namespace
 
-int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome) {
+int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome, const DnsChoice& choice) {
   NameServerBackup ownOutcome;
   NameServerBackup& outcome = pOutcome != nullptr ? *pOutcome : ownOutcome;
   outcome = NameServerBackup();
   if (path == nullptr) return 0;
 
   HKEY hInterfaces = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, &hInterfaces) != ERROR_SUCCESS) {
-    return 0;
-  }
+  if (!OpenInterfaces(&hInterfaces)) return 0;
   InterfaceSet set;
   if (!ListInterfaces(hInterfaces, &set)) {
     RegCloseKey(hInterfaces);
     return 0;
   }
+  outcome.set = set.state;
   Walk walk;
   walk.fix = fix;
-  walk.recorded = &outcome.recordedInterfaces;
+  walk.choice = &choice;
+  walk.recorded = &outcome.recorded;
   walk.hFile = CreateBackupFile(path, &outcome.folder);
   if (walk.hFile == INVALID_HANDLE_VALUE) {
     UndoBackupFolderChange(&outcome.folder);
@@ -325,16 +277,28 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   const bool closed = CloseBackupFile(walk.hFile) == 1;
 
   int result = 0;
-  if (!walk.written || !closed || !walked || !SetUnchanged(hInterfaces, set)) {
+  if (!walk.written || !closed || !walked || !SetUnchanged(hInterfaces, set.state)) {
     // Not a whole record, so nothing is changed, and the file goes.
     UndoBackupFolderChange(&outcome.folder);
-    outcome.recordedInterfaces.clear();
+    outcome.recorded.clear();
   } else if (fix == 1) {
-    const bool rewritten = RewritePlanned(hInterfaces, set, walk.plan, &outcome.changedValues);
+    const bool rewritten = RewritePlanned(hInterfaces, set.state, outcome.recorded, &outcome.changedValues);
     result = rewritten && !walk.rogueLeft && walk.everyValueRead ? 1 : 0;
   } else {
     result = walk.everyValueRead && walk.everyValueRecorded ? 1 : 0;
   }
   RegCloseKey(hInterfaces);
   return result;
+}
+
+int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged) {
+  int changed = 0;
+  HKEY hInterfaces = nullptr;
+  bool rewritten = false;
+  if (OpenInterfaces(&hInterfaces)) {
+    rewritten = RewritePlanned(hInterfaces, backup.set, backup.recorded, &changed);
+    RegCloseKey(hInterfaces);
+  }
+  if (pChanged != nullptr) *pChanged = changed;
+  return rewritten ? 1 : 0;
 }

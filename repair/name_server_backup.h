@@ -7,6 +7,34 @@
 #include <vector>
 
 #include "repair/backup_file.h"
+#include "repair/dns_choice.h"
+#include "repair/registry_value.h"
+#include "repair/server_replacement.h"
+
+// How a repair changes a recorded interface.
+enum class RepairRoute {
+  kNone,      // not at all
+  kShown,     // not at all; an adapter shows it to WMI
+  kWmi,       // through WMI, which took its replacement
+  kRegistry,  // in the registry (Windows 2000, or what WMI cannot change)
+};
+
+// An interface whose "NameServer" the backup holds a row for: the only kind
+// a repair may change.
+struct RecordedInterface {
+  std::wstring name;              // its key's name
+  RegistryValue nameServer;       // "NameServer" as the backup recorded it
+  bool rogue = false;             // its servers in effect name a rogue resolver
+  ServerReplacement replacement;  // what the choice gives it
+  RepairRoute route = RepairRoute::kNone;
+};
+
+// The Interfaces key when its subkeys were listed: a subkey added or removed
+// since changes its subkey count or its last-write time.
+struct InterfaceSetState {
+  DWORD count = 0;
+  FILETIME lastWrite = {0, 0};
+};
 
 // What one call did, for the driver that decides what stays.
 struct NameServerBackup {
@@ -15,9 +43,10 @@ struct NameServerBackup {
   BackupFolderChange folder;
   // Registry values that a successful write changed.
   int changedValues;
-  // The interfaces whose "NameServer" the backup holds a row for, by the
-  // names of their keys: the only ones a repair may change.
-  std::vector<std::wstring> recordedInterfaces;
+  // The interfaces the backup holds a row for, in the order of the walk.
+  std::vector<RecordedInterface> recorded;
+  // The set of interfaces the walk saw.
+  InterfaceSetState set;
 };
 
 // Walks the interfaces under
@@ -36,11 +65,14 @@ struct NameServerBackup {
 // control characters has one; an absent value gets a deletion row only where
 // a repair may create it ("DhcpNameServer" names a rogue resolver), and else
 // none. Only once the file is written whole, flushed and closed does the
-// second pass, with fix 1, replace each rogue value whose row is in the file,
-// and give an interface whose "NameServer" is empty or absent while
-// "DhcpNameServer" names a rogue resolver the replacement as its
-// "NameServer"; each write is read back. A value that changed since it was
-// recorded is left alone.
+// second pass, with fix 1, give each interface whose servers in effect name
+// a rogue resolver (its "NameServer", or where that is empty or absent, its
+// "DhcpNameServer") and whose row is in the file the replacement the choice
+// makes for it (ReplacementFor) as its "NameServer": the servers joined by
+// commas, or an empty text to go back to DHCP. Each write is read back and
+// must give exactly that. A value that changed since it was recorded is
+// left alone, and so is an interface the choice would leave without a
+// resolver it can use.
 //
 // Returns 1 when every interface was walked and recorded and, with fix 1,
 // every rogue resolver found was replaced and reads back replaced; 0 when the
@@ -50,6 +82,16 @@ struct NameServerBackup {
 // value that needs a row has none, or with fix 1 a rogue resolver stays.
 //
 // The outcome, when given, says what the call did to the folder, how many
-// values it changed and which interfaces the backup records, whatever the
-// result.
-int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome = nullptr);
+// values it changed and which interfaces the backup records, with their
+// replacements, whatever the result.
+int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome = nullptr,
+                            const DnsChoice& choice = DnsChoice());
+
+// The second pass for the interfaces of a backup-only walk that WMI cannot
+// change (route kRegistry: an adapter that is not IP-enabled, or an
+// interface no adapter shows): each gets its replacement in the registry,
+// as on Windows 2000, while the set of interfaces is still the one the walk
+// saw and its value still the one recorded; each write is read back.
+// Returns 1 when every one reads back replaced, 0 otherwise; pChanged, when
+// given, receives the number of values changed.
+int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged = nullptr);

@@ -7,21 +7,38 @@
 
 namespace {
 
+bool AnyForTheRegistry(const NameServerBackup& backup) {
+  for (const RecordedInterface& entry : backup.recorded) {
+    if (entry.route == RepairRoute::kRegistry) return true;
+  }
+  return false;
+}
+
 // The repair itself, with the lock held.
-int RepairHolding(const BackupLocation& location, RepairReport* report) {
+int RepairHolding(const BackupLocation& location, const DnsChoice& choice, RepairReport* report) {
   const bool isWindows2000 = IsWindows2000Edition(GetWindowsEditionCode());
   NameServerBackup backup;
   int result = 0;
   int changed = 0;
   int rebootRequired = 0;
   if (isWindows2000) {
-    result = BackupAndFixNameServers(location.longPath.c_str(), 1, &backup);
+    result = BackupAndFixNameServers(location.longPath.c_str(), 1, &backup, choice);
     changed = backup.changedValues;
     rebootRequired = 1;
-  } else if (BackupAndFixNameServers(location.longPath.c_str(), 0, &backup) == 1) {
+  } else if (BackupAndFixNameServers(location.longPath.c_str(), 0, &backup, choice) == 1) {
     // Only a backup that records every interface exactly lets WMI change
     // anything, and only the adapters it records.
-    result = RepairThroughWmi(backup.recordedInterfaces, &changed, &rebootRequired);
+    result = RepairThroughWmi(backup.recorded, &changed, &rebootRequired);
+    if (AnyForTheRegistry(backup)) {
+      // What WMI cannot change takes effect after a restart, as on Windows 2000.
+      int changedValues = 0;
+      if (FixNameServersInRegistry(backup, &changedValues) == 1) {
+        rebootRequired = 1;
+      } else {
+        result = 0;
+      }
+      changed += changedValues;
+    }
   }
   if (changed == 0) {
     // The repair was asked for because a rogue resolver was found: a run
@@ -46,7 +63,7 @@ int RepairHolding(const BackupLocation& location, RepairReport* report) {
 
 int PerformRepair() { return PerformRepairIn(nullptr, nullptr); }
 
-int PerformRepairIn(const BackupLocation* location, RepairReport* report) {
+int PerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice) {
   RepairReport ownReport;
   RepairReport& out = report != nullptr ? *report : ownReport;
   out = RepairReport();
@@ -61,7 +78,8 @@ int PerformRepairIn(const BackupLocation* location, RepairReport* report) {
     out.busy = 1;
     return 0;
   }
-  const int result = RepairHolding(*location, &out);
+  const DnsChoice byDefault;
+  const int result = RepairHolding(*location, choice != nullptr ? *choice : byDefault, &out);
   ReleaseRepairLock(lock);
   return result;
 }

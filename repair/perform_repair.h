@@ -5,6 +5,7 @@
 
 #include "platform/win32.h"
 #include "repair/backup_location.h"
+#include "repair/dns_choice.h"
 
 // Backs the interfaces' resolver settings up beside the executable and
 // replaces rogue resolvers: in the registry on Windows 2000, through WMI on
@@ -19,7 +20,8 @@ int PerformRepair();
 // (the scripted run's exit code and log line).
 struct RepairReport {
   // 1 when the new resolvers take effect only after a restart: always on the
-  // registry route, on the WMI route when an adapter answered "reboot needed".
+  // registry route, on the WMI route when an adapter answered "reboot needed"
+  // or a setting was repaired in the registry (an adapter not IP-enabled).
   int rebootRequired;
   // 1 when another repair was running on this PC: nothing was done.
   int busy;
@@ -34,6 +36,9 @@ struct RepairReport {
 };
 
 // PerformRepair with the backup at the given location instead of beside the
-// executable (null: beside the executable). The report, when given, is
-// filled on every path.
-int PerformRepairIn(const BackupLocation* location, RepairReport* report);
+// executable (null: beside the executable), and what the choice puts in
+// place of a rogue setting (null: the two public resolvers). On the WMI
+// route, a setting WMI cannot change (an adapter that is not IP-enabled, or
+// an interface no adapter shows) is repaired in the registry, as on Windows
+// 2000. The report, when given, is filled on every path.
+int PerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice = nullptr);

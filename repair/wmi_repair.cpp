@@ -15,6 +15,10 @@ const wchar_t kSettingId[] = L"SettingID";
 const wchar_t kMethod[] = L"SetDNSServerSearchOrder";
 const wchar_t kReturnValue[] = L"ReturnValue";
 
+// What SetDNSServerSearchOrder answers for an adapter that is not
+// IP-enabled (e.g. disconnected).
+constexpr long long kNotIpEnabled = 84;
+
 // What one pass holds from its set-up to its end.
 struct WmiPass {
   IWbemLocator* pLocator = nullptr;
@@ -23,12 +27,12 @@ struct WmiPass {
   BSTR bstrClassName = nullptr;
   BSTR bstrMethodName = nullptr;
   IWbemClassObject* pClass = nullptr;
-  VARIANT vReplacement;
-  bool replacementMade = false;
-  const std::vector<std::wstring>* recorded = nullptr;
+  std::vector<RecordedInterface>* recorded = nullptr;
+  // Every adapter's interface was known.
+  bool everySettingRead = true;
 };
 
-enum class AdapterOutcome { NotRogue, Changed, ChangedRebootNeeded, LeftRogue, Failed };
+enum class AdapterOutcome { NotRogue, Changed, ChangedRebootNeeded, NotIpEnabled, LeftRogue, Failed };
 
 // A failed call hands back nothing we own, whatever it left in the slot.
 template <typename T>
@@ -45,7 +49,6 @@ BSTR AnsiToBstr(const char* text) {
 
 // Releases what the pass holds, newest first, and leaves COM.
 void EndPass(WmiPass& pass) {
-  if (pass.replacementMade) VariantClear(&pass.vReplacement);
   if (pass.pClass != nullptr) pass.pClass->Release();
   if (pass.bstrClassName != nullptr) SysFreeString(pass.bstrClassName);
   if (pass.bstrMethodName != nullptr) SysFreeString(pass.bstrMethodName);
@@ -99,16 +102,13 @@ bool SetUpPass(WmiPass& pass) {
   if (pass.bstrMethodName == nullptr) return false;
 
   hr = pass.pServices->GetObject(pass.bstrClassName, 0, nullptr, &pass.pClass, nullptr);
-  if (!Obtained(hr, pass.pClass)) return false;
-
-  VariantInit(&pass.vReplacement);
-  pass.replacementMade = true;
-  return SUCCEEDED(BuildReplacementDnsArray(&pass.vReplacement));
+  return Obtained(hr, pass.pClass);
 }
 
-// Tests the addresses of one server list until the first rogue one. False
-// when the list cannot be read, which ends the pass.
-bool ExamineServerList(SAFEARRAY* psa, bool* pRogue) {
+// Reads one server list, its servers joined by commas, and tests its
+// addresses until the first rogue one. False when the list cannot be read,
+// which ends the pass.
+bool ExamineServerList(SAFEARRAY* psa, bool* pRogue, std::wstring* pServers) {
   LONG lower = 0;
   LONG upper = 0;
   if (FAILED(SafeArrayGetLBound(psa, 1, &lower))) return false;
@@ -122,15 +122,15 @@ bool ExamineServerList(SAFEARRAY* psa, bool* pRogue) {
   const long long count = static_cast<long long>(upper) - lower + 1;
   for (long long i = 0; i < count; ++i) {
     if (pElements[i] == nullptr) continue;
+    if (!pServers->empty()) *pServers += L',';
+    *pServers += pElements[i];
+    if (*pRogue) continue;
     char address[MAX_PATH];
     if (WideCharToMultiByte(CP_ACP, 0, pElements[i], -1, address, MAX_PATH, nullptr, nullptr) == 0) {
       continue;
     }
     int found = 0;
-    if (IsRogueDnsServer(&found, address) == 1 && found == 1) {
-      *pRogue = true;
-      break;
-    }
+    if (IsRogueDnsServer(&found, address) == 1 && found == 1) *pRogue = true;
   }
   return SUCCEEDED(SafeArrayUnaccessData(psa));
 }
@@ -148,6 +148,7 @@ AdapterOutcome MethodOutcome(IWbemClassObject* pOutParams) {
   VariantClear(&vResult);
   if (returnValue == 0) return AdapterOutcome::Changed;
   if (returnValue == 1) return AdapterOutcome::ChangedRebootNeeded;
+  if (returnValue == kNotIpEnabled) return AdapterOutcome::NotIpEnabled;
   return AdapterOutcome::LeftRogue;
 }
 
@@ -163,27 +164,28 @@ bool SameKeyName(const std::wstring& a, const wchar_t* b) {
   return i == a.size() && b[i] == L'\0';
 }
 
-// Whether the backup holds a row for the adapter's interface.
-bool IsRecorded(const WmiPass& pass, IWbemClassObject* pAdapter) {
+// The recorded interface of the adapter (its "SettingID"); null when the
+// backup holds no row for it, or the adapter names none.
+RecordedInterface* RecordOf(WmiPass& pass, IWbemClassObject* pAdapter) {
   VARIANT vSetting;
   VariantInit(&vSetting);
-  bool recorded = false;
+  RecordedInterface* record = nullptr;
   if (SUCCEEDED(pAdapter->Get(kSettingId, 0, &vSetting, nullptr, nullptr)) && vSetting.vt == VT_BSTR &&
       vSetting.bstrVal != nullptr) {
-    for (const std::wstring& name : *pass.recorded) recorded = recorded || SameKeyName(name, vSetting.bstrVal);
+    for (RecordedInterface& entry : *pass.recorded) {
+      if (record == nullptr && SameKeyName(entry.name, vSetting.bstrVal)) record = &entry;
+    }
+  } else {
+    pass.everySettingRead = false;
   }
   VariantClear(&vSetting);
-  return recorded;
+  return record;
 }
 
-// Gives one rogue adapter the replacement list. Releases the adapter.
-AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
-  // An adapter whose setting the backup does not hold (one added since, or
-  // one the backup could not record) stays as it is.
-  if (!IsRecorded(pass, pAdapter)) {
-    pAdapter->Release();
-    return AdapterOutcome::LeftRogue;
-  }
+// Gives one rogue adapter its replacement: its servers as an array, or a
+// null list, which sends the adapter back to the servers DHCP gives.
+// Releases the adapter.
+AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const ServerReplacement& replacement) {
   VARIANT vPath;
   VariantInit(&vPath);
   BSTR bstrPath = nullptr;
@@ -201,13 +203,18 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
   IWbemClassObject* pInSignature = nullptr;
   IWbemClassObject* pInParams = nullptr;
   IWbemClassObject* pOutParams = nullptr;
+  VARIANT vServers;
+  VariantInit(&vServers);
+  if (replacement.toDhcp) vServers.vt = VT_NULL;
   if (Obtained(pass.pClass->GetMethod(kMethod, 0, &pInSignature, nullptr), pInSignature) &&
       Obtained(pInSignature->SpawnInstance(0, &pInParams), pInParams) &&
-      SUCCEEDED(pInParams->Put(kServerList, 0, &pass.vReplacement, 0))) {
+      (replacement.toDhcp || SUCCEEDED(BuildDnsServerArray(&vServers, replacement.servers))) &&
+      SUCCEEDED(pInParams->Put(kServerList, 0, &vServers, 0))) {
     const HRESULT hr =
         pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr, pInParams, &pOutParams, nullptr);
     outcome = Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
   }
+  VariantClear(&vServers);
   pAdapter->Release();
   SysFreeString(bstrPath);
   if (pInSignature != nullptr) pInSignature->Release();
@@ -216,15 +223,15 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter) {
   return outcome;
 }
 
-// Whether the adapter's list names a rogue resolver. A list that cannot be
-// read or is no string array has nothing to test; false when a list's
-// array cannot be read, which ends the pass.
-bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue) {
+// Reads the adapter's list: its servers, and whether one is rogue. A list
+// that cannot be read or is no string array has nothing to test; false when
+// a list's array cannot be read, which ends the pass.
+bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue, std::wstring* pServers) {
   VARIANT vServers;
   VariantInit(&vServers);
   pAdapter->Get(kServerList, 0, &vServers, nullptr, nullptr);
   bool listRead = true;
-  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(vServers.parray, pRogue);
+  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(vServers.parray, pRogue, pServers);
   VariantClear(&vServers);
   return listRead;
 }
@@ -232,20 +239,43 @@ bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue) {
 // Examines one adapter and changes it when rogue. Releases the adapter.
 AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
   bool rogue = false;
-  if (!ExamineAdapter(pAdapter, &rogue)) {
+  std::wstring servers;
+  if (!ExamineAdapter(pAdapter, &rogue, &servers)) {
     pAdapter->Release();
     return AdapterOutcome::Failed;
+  }
+  RecordedInterface* record = RecordOf(pass, pAdapter);
+  if (record != nullptr) {
+    record->route = RepairRoute::kShown;
+    // A setting the registry holds counts as much as the list WMI shows: an
+    // adapter off the network uses it at its next connection.
+    rogue = rogue || record->rogue;
   }
   if (!rogue) {
     pAdapter->Release();
     return AdapterOutcome::NotRogue;
   }
-  return ChangeServerList(pass, pAdapter);
+  // An adapter whose setting the backup does not hold (one added since, or
+  // one the backup could not record), or that its replacement would leave
+  // without a resolver, stays as it is.
+  if (record == nullptr || !record->replacement.usable) {
+    pAdapter->Release();
+    return AdapterOutcome::LeftRogue;
+  }
+  const AdapterOutcome outcome = ChangeServerList(pass, pAdapter, record->replacement);
+  if (outcome == AdapterOutcome::Changed || outcome == AdapterOutcome::ChangedRebootNeeded) {
+    record->route = RepairRoute::kWmi;
+  }
+  if (outcome == AdapterOutcome::NotIpEnabled) record->route = RepairRoute::kRegistry;
+  return outcome;
 }
 
 // Reads every adapter's list once more, through a query of its own. False
-// when one still names a rogue resolver, or the lists cannot be read.
-bool NoRogueAdapterLeft(WmiPass& pass) {
+// when one still names a rogue resolver, one changed reads otherwise than
+// its replacement, or the lists cannot be read. An adapter routed to the
+// registry shows its new setting only after a restart; its write is read
+// back there.
+bool EveryListAsReplaced(WmiPass& pass) {
   pass.pEnumerator->Release();
   pass.pEnumerator = nullptr;
   if (!RunQuery(pass)) return false;
@@ -256,57 +286,56 @@ bool NoRogueAdapterLeft(WmiPass& pass) {
     if (returned == 0) return true;
     if (pAdapter == nullptr) return false;
     bool rogue = false;
-    const bool listRead = ExamineAdapter(pAdapter, &rogue);
+    std::wstring servers;
+    const bool listRead = ExamineAdapter(pAdapter, &rogue, &servers);
+    const RecordedInterface* record = RecordOf(pass, pAdapter);
     pAdapter->Release();
-    if (!listRead || rogue) return false;
+    if (!listRead) return false;
+    const RepairRoute route = record != nullptr ? record->route : RepairRoute::kNone;
+    if (route == RepairRoute::kRegistry) continue;
+    if (rogue || (route == RepairRoute::kWmi && servers != record->replacement.servers)) return false;
   }
 }
 
 }  // namespace
 
-HRESULT BuildReplacementDnsArray(VARIANT* pVariant) {
+HRESULT BuildDnsServerArray(VARIANT* pVariant, const std::wstring& servers) {
   if (pVariant == nullptr || pVariant->vt != VT_EMPTY) return E_INVALIDARG;
-  BSTR bstrFirst = SysAllocString(ReplacementDnsServers[0]);
-  if (bstrFirst == nullptr) return E_OUTOFMEMORY;
-  BSTR bstrSecond = SysAllocString(ReplacementDnsServers[1]);
-  if (bstrSecond == nullptr) {
-    SysFreeString(bstrFirst);
-    return E_OUTOFMEMORY;
-  }
-  SAFEARRAY* psa = SafeArrayCreateVector(VT_BSTR, 0, 2);
-  if (psa == nullptr) {
-    SysFreeString(bstrFirst);
-    SysFreeString(bstrSecond);
-    return E_OUTOFMEMORY;
-  }
+  ULONG count = 1;
+  for (wchar_t c : servers) count += c == L',';
+  SAFEARRAY* psa = SafeArrayCreateVector(VT_BSTR, 0, count);
+  if (psa == nullptr) return E_OUTOFMEMORY;
   LONG index = 0;
-  HRESULT hr = SafeArrayPutElement(psa, &index, bstrFirst);
-  if (FAILED(hr)) {
-    SysFreeString(bstrFirst);
-    SysFreeString(bstrSecond);
-    SafeArrayDestroy(psa);
-    return hr;
-  }
-  index = 1;
-  hr = SafeArrayPutElement(psa, &index, bstrSecond);
-  SysFreeString(bstrFirst);
-  SysFreeString(bstrSecond);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(psa);
-    return hr;
+  size_t start = 0;
+  for (size_t at = 0; at <= servers.size(); ++at) {
+    if (at < servers.size() && servers[at] != L',') continue;
+    // The array stores a copy of the string.
+    BSTR bstrServer = SysAllocString(servers.substr(start, at - start).c_str());
+    const HRESULT hr = bstrServer == nullptr ? E_OUTOFMEMORY : SafeArrayPutElement(psa, &index, bstrServer);
+    SysFreeString(bstrServer);
+    if (FAILED(hr)) {
+      SafeArrayDestroy(psa);
+      return hr;
+    }
+    start = at + 1;
+    ++index;
   }
   pVariant->vt = VT_ARRAY | VT_BSTR;
   pVariant->parray = psa;
   return S_OK;
 }
 
-int RepairThroughWmi(const std::vector<std::wstring>& recordedInterfaces, int* pChangedAdapters, int* pRebootRequired) {
+HRESULT BuildReplacementDnsArray(VARIANT* pVariant) {
+  return BuildDnsServerArray(pVariant, std::wstring(ReplacementDnsServers[0]) + L"," + ReplacementDnsServers[1]);
+}
+
+int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdapters, int* pRebootRequired) {
   if (pChangedAdapters != nullptr) *pChangedAdapters = 0;
   if (pRebootRequired != nullptr) *pRebootRequired = 0;
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 0;
 
   WmiPass pass;
-  pass.recorded = &recordedInterfaces;
+  pass.recorded = &recorded;
   bool failed = !SetUpPass(pass);
   bool rogueLeft = false;
   bool rebootRequired = false;
@@ -325,7 +354,8 @@ int RepairThroughWmi(const std::vector<std::wstring>& recordedInterfaces, int* p
       break;
     }
     switch (RepairAdapter(pass, pAdapter)) {
-      case AdapterOutcome::NotRogue: break;
+      case AdapterOutcome::NotRogue:
+      case AdapterOutcome::NotIpEnabled: break;
       case AdapterOutcome::Changed: ++changed; break;
       case AdapterOutcome::ChangedRebootNeeded:
         ++changed;
@@ -335,8 +365,20 @@ int RepairThroughWmi(const std::vector<std::wstring>& recordedInterfaces, int* p
       case AdapterOutcome::Failed: failed = true; break;
     }
   }
+  for (RecordedInterface& entry : recorded) {
+    // A pass that failed leaves the rest as it is.
+    if (failed && entry.route == RepairRoute::kRegistry) entry.route = RepairRoute::kShown;
+    if (failed || entry.route != RepairRoute::kNone || !entry.rogue) continue;
+    // A rogue setting no adapter shows (one of an adapter removed, whose key
+    // stays) is the registry's, once every adapter was seen for what it is.
+    if (pass.everySettingRead && entry.replacement.usable) {
+      entry.route = RepairRoute::kRegistry;
+    } else {
+      rogueLeft = true;
+    }
+  }
   // What was changed is read back: success is what the adapters say now.
-  if (!failed && changed > 0 && !NoRogueAdapterLeft(pass)) rogueLeft = true;
+  if (!failed && changed > 0 && !EveryListAsReplaced(pass)) rogueLeft = true;
   EndPass(pass);
   if (pChangedAdapters != nullptr) *pChangedAdapters = changed;
   if (pRebootRequired != nullptr) *pRebootRequired = rebootRequired ? 1 : 0;

@@ -73,12 +73,12 @@ FakeInterface WithDhcp(FakeInterface item, std::wstring dhcp, DWORD type = REG_S
 // A walk against the fakes in a fresh folder, with what a test checks after.
 class BackupTest : public ::testing::Test {
  protected:
-  void Run(const std::vector<FakeInterface>& interfaces, int fix) {
+  void Run(const std::vector<FakeInterface>& interfaces, int fix, const DnsChoice& choice = DnsChoice()) {
     registry.interfaces = interfaces;
     before = interfaces;
-    result = BackupAndFixNameServers(path.c_str(), fix, &outcome);
+    result = BackupAndFixNameServers(path.c_str(), fix, &outcome, choice);
     recorded.clear();
-    for (const std::wstring& name : outcome.recordedInterfaces) recorded.push_back(BytesFromWide(name));
+    for (const RecordedInterface& entry : outcome.recorded) recorded.push_back(BytesFromWide(entry.name));
     file = FileExists(dir.File("dnsbckup.bak")) ? std::optional(ReadWholeFile(dir.File("dnsbckup.bak"))) : std::nullopt;
   }
   // Keys and handles given back, the registry's contract kept.
@@ -616,6 +616,138 @@ INSTANTIATE_TEST_SUITE_P(
                     .result = 1,
                     .after = {Sz(L"10.0.0.1,\xDFFF"), kReplaced},
                     .rows = 1}),
+    RowName());
+
+// ---- What replaces a rogue value, as the choice makes it ---------------------
+
+struct ChoiceCase {
+  const char* name;
+  DnsChoice choice;
+  std::vector<FakeInterface> interfaces;
+  int result;
+  std::vector<std::optional<std::wstring>> after;  // NameServer of each interface afterwards
+  std::vector<std::wstring> writes;                // the data of each write, in order
+};
+
+class ChoiceTest : public BackupTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceTest, WritesWhatTheChoiceMakesOrLeavesTheValue) {
+  const ChoiceCase& c = GetParam();
+  Run(c.interfaces, 1, c.choice);
+
+  EXPECT_EQ(result, c.result);
+  std::vector<std::optional<std::wstring>> after;
+  for (const FakeInterface& item : registry.interfaces) after.push_back(item.nameServer);
+  EXPECT_EQ(after, c.after);
+  std::vector<std::wstring> writes;
+  for (const FakeRegistryWrite& write : registry.writes) {
+    EXPECT_EQ(write.type, REG_SZ);
+    writes.push_back(write.data);
+  }
+  EXPECT_EQ(writes, c.writes);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(RestoresExactly(*file, registry.interfaces, before)) << "the backup gives back every value";
+  ExpectBalanced();
+}
+
+constexpr DnsChoice kKeep = {DnsChoiceKind::kKeep, L""};
+constexpr DnsChoice kDhcp = {DnsChoiceKind::kDhcp, L""};
+const DnsChoice kList = {DnsChoiceKind::kList, L"9.9.9.9,1.1.1.1"};
+const std::string kTwoRogue = std::string(kRogue) + ",85.255.112.6";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChoiceTest,
+    ::testing::Values(
+        ChoiceCase{.name = "ListJoinedByCommas",
+                   .choice = kList,
+                   .interfaces = {{"{a}", Sz(std::string("10.0.0.1,") + kRogue)}},
+                   .result = 1,
+                   .after = {Sz("9.9.9.9,1.1.1.1")},
+                   .writes = {Sz("9.9.9.9,1.1.1.1")}},
+        ChoiceCase{.name = "ListForADhcpRogueWithoutAValue",
+                   .choice = kList,
+                   .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(kRogue))},
+                   .result = 1,
+                   .after = {Sz("9.9.9.9,1.1.1.1")},
+                   .writes = {Sz("9.9.9.9,1.1.1.1")}},
+        // Split on commas and blanks as the rogue test splits it, the rest
+        // kept in order and joined by commas.
+        ChoiceCase{.name = "KeepDropsOnlyTheRogueServers",
+                   .choice = kKeep,
+                   .interfaces = {{"{a}", Sz(std::string("10.0.0.1, ") + kRogue + " 10.0.0.2,85.255.112.6")}},
+                   .result = 1,
+                   .after = {Sz("10.0.0.1,10.0.0.2")},
+                   .writes = {Sz("10.0.0.1,10.0.0.2")}},
+        ChoiceCase{.name = "KeepKeepsWhatIsNoAddressAsWritten",
+                   .choice = kKeep,
+                   .interfaces = {{"{a}", Sz(std::string("dns,") + kRogue + ",10.0.0.1,ā")}},
+                   .result = 1,
+                   .after = {Sz("dns,10.0.0.1,ā")},
+                   .writes = {Sz("dns,10.0.0.1,ā")}},
+        ChoiceCase{.name = "KeepWithNothingLeft",
+                   .choice = kKeep,
+                   .interfaces = {{"{a}", Sz(kTwoRogue)}, {"{b}", Sz(std::string("10.0.0.1,") + kRogue)}},
+                   .result = 0,
+                   .after = {Sz(kTwoRogue), Sz("10.0.0.1")},
+                   .writes = {Sz("10.0.0.1")}},
+        ChoiceCase{.name = "KeepWithNoResolverLeft",
+                   .choice = kKeep,
+                   .interfaces = {{"{a}", Sz(std::string("dns,") + kRogue + ",0.0.0.0")}},
+                   .result = 0,
+                   .after = {Sz(std::string("dns,") + kRogue + ",0.0.0.0")},
+                   .writes = {}},
+        // Rogue servers from DHCP leave no static setting to keep.
+        ChoiceCase{.name = "KeepNeverTakesDhcpsServers",
+                   .choice = kKeep,
+                   .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(std::string(kRogue) + " 10.0.0.5")),
+                                  WithDhcp({"{b}", Sz("")}, Sz(std::string(kRogue) + " 10.0.0.5"))},
+                   .result = 0,
+                   .after = {std::nullopt, Sz("")},
+                   .writes = {}},
+        ChoiceCase{.name = "DhcpEmptiesTheValue",
+                   .choice = kDhcp,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz("10.0.0.5 10.0.0.6")),
+                                  WithDhcp({"{b}", Sz(kRogue)}, MultiSz({"10.0.0.5", "10.0.0.6"}), REG_MULTI_SZ)},
+                   .result = 1,
+                   .after = {Sz(""), Sz("")},
+                   .writes = {Sz(""), Sz("")}},
+        ChoiceCase{.name = "DhcpWithoutDhcpServers",
+                   .choice = kDhcp,
+                   .interfaces = {{"{a}", Sz(kRogue)},
+                                  WithDhcp({"{b}", Sz(kRogue)}, Sz("")),
+                                  WithDhcp({"{c}", Sz(kRogue)}, Sz("10.0.0.5"), REG_BINARY)},
+                   .result = 0,
+                   .after = {Sz(kRogue), Sz(kRogue), Sz(kRogue)},
+                   .writes = {}},
+        ChoiceCase{.name = "DhcpWithRogueDhcpServers",
+                   .choice = kDhcp,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz(kRogue)),
+                                  WithDhcp({"{b}", Sz(kRogue)}, Sz(std::string("10.0.0.5 ") + kRogue)),
+                                  WithDhcp({"{c}", std::nullopt}, Sz(kRogue))},
+                   .result = 0,
+                   .after = {Sz(kRogue), Sz(kRogue), std::nullopt},
+                   .writes = {}},
+        ChoiceCase{.name = "DhcpServersUnreadable",
+                   .choice = kDhcp,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz("10.0.0.5"), REG_SZ, ERROR_ACCESS_DENIED)},
+                   .result = 0,
+                   .after = {Sz(kRogue)},
+                   .writes = {}},
+        // Read back, only what the choice asked for counts, even when no
+        // rogue resolver is left.
+        ChoiceCase{.name = "AListThatReadsBackOtherwise",
+                   .choice = kList,
+                   .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setStores = Sz("8.8.8.8,8.8.4.4")}},
+                   .result = 0,
+                   .after = {Sz("8.8.8.8,8.8.4.4")},
+                   .writes = {Sz("9.9.9.9,1.1.1.1")}},
+        ChoiceCase{.name = "DhcpThatReadsBackOtherwise",
+                   .choice = kDhcp,
+                   .interfaces = {WithDhcp({.name = "{a}", .nameServer = Sz(kRogue), .setStores = Sz("10.0.0.5")},
+                                           Sz("10.0.0.5"))},
+                   .result = 0,
+                   .after = {Sz("10.0.0.5")},
+                   .writes = {Sz("")}}),
     RowName());
 
 // ---- Text the system's code page cannot spell exactly ------------------------

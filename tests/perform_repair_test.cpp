@@ -110,6 +110,7 @@ struct DriverCase {
   int comJoined;
   std::vector<std::wstring> valuesAfter;  // NameServer of each interface afterwards
   int rebootRequired;
+  DnsChoice choice = DnsChoice();  // what replaces a rogue setting
 };
 
 class RepairRouteTest : public RepairDriverTest, public ::testing::WithParamInterface<DriverCase> {};
@@ -130,7 +131,7 @@ TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
   report.backupKept = 7;
   report.backupPath = L"x";
 
-  EXPECT_EQ(PerformRepairIn(nullptr, &report), c.result);
+  EXPECT_EQ(PerformRepairIn(nullptr, &report, &c.choice), c.result);
 
   const Folder expected =
       c.backup ? Folder{{"dnsbckup.bak", "file:" + *c.backup}, {"dnsbckup.1.bak", "file:" + kOld}} : folderBefore;
@@ -345,14 +346,53 @@ INSTANTIATE_TEST_SUITE_P(
             .comJoined = 1,
             .valuesAfter = {Sz(kRogue)},
             .rebootRequired = 0},
-        DriverCase{.name = "WmiFindsNoRogueAdapter",
+        DriverCase{.name = "WmiFindsNothingRogue",
                    .windows2000 = false,
-                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .interfaces = {{"{a}", Sz("10.0.0.1")}},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz("10.0.0.1")},
+                   .rebootRequired = 0},
+        // What WMI cannot change is changed in the registry, as on Windows
+        // 2000, and asks for a restart: an adapter that is not IP-enabled
+        // (disconnected), and an interface no adapter shows.
+        DriverCase{.name = "WmiRefusesAnAdapterThatIsNotIpEnabled",
+                   .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(kRogue)}},
+                   .arrange = Adapters({RogueAdapter(L"A", L"{a}", 84), RogueAdapter(L"B", L"{b}")}),
+                   .result = 1,
+                   .backup = kRogueRows + BackupRows("{b}", kRogue),
+                   .comJoined = 1,
+                   .valuesAfter = {kReplaced, Sz(kRogue)},
+                   .rebootRequired = 1},
+        DriverCase{.name = "WmiRefusesAndTheRegistryTakesTheChoice",
+                   .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(std::string("10.0.0.1,") + kRogue)}},
+                   .arrange = Adapters({RogueAdapter(L"A", L"{a}", 84)}),
+                   .result = 1,
+                   .backup = kBackupHeader + BackupRows("{a}", std::string("10.0.0.1,") + kRogue),
+                   .comJoined = 1,
+                   .valuesAfter = {Sz("10.0.0.1")},
+                   .rebootRequired = 1,
+                   .choice = {DnsChoiceKind::kKeep, L""}},
+        DriverCase{.name = "WmiRefusesAndTheRegistryCannotBeWritten",
+                   .windows2000 = false,
+                   .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
+                   .arrange = Adapters({RogueAdapter(L"A", L"{a}", 84)}),
                    .result = 0,
                    .backup = std::nullopt,
                    .comJoined = 1,
                    .valuesAfter = {Sz(kRogue)},
                    .rebootRequired = 0},
+        DriverCase{.name = "WmiShowsNoAdapterOfARogueInterface",
+                   .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 1,
+                   .valuesAfter = {kReplaced},
+                   .rebootRequired = 1},
         // The record of what was changed must survive a later failure.
         DriverCase{
             .name = "WmiFailsAfterAChange",
@@ -367,7 +407,103 @@ INSTANTIATE_TEST_SUITE_P(
             .backup = kRogueRows,
             .comJoined = 1,
             .valuesAfter = {Sz(kRogue)},
-            .rebootRequired = 0}),
+            .rebootRequired = 0},
+        // Every choice of replacement, on both routes.
+        DriverCase{.name = "Windows2000WritesAListJoinedByCommas",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("9.9.9.9,1.1.1.1")},
+                   .rebootRequired = 1,
+                   .choice = {DnsChoiceKind::kList, L"9.9.9.9,1.1.1.1"}},
+        DriverCase{.name = "Windows2000KeepsTheOtherServers",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(std::string("10.0.0.1 ") + kRogue + ",10.0.0.2")}},
+                   .result = 1,
+                   .backup = kBackupHeader + BackupRows("{a}", std::string("10.0.0.1 ") + kRogue + ",10.0.0.2"),
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("10.0.0.1,10.0.0.2")},
+                   .rebootRequired = 1,
+                   .choice = {DnsChoiceKind::kKeep, L""}},
+        DriverCase{.name = "Windows2000GoesBackToDhcp",
+                   .windows2000 = true,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz("10.0.0.5"))},
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz("")},
+                   .rebootRequired = 1,
+                   .choice = {DnsChoiceKind::kDhcp, L""}},
+        // Never a PC without a resolver, never success with a rogue one left:
+        // the interface stays, the repair fails, and nothing is lost.
+        DriverCase{.name = "Windows2000KeepWithNothingLeft",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(std::string(kRogue) + ",85.255.112.6")}},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(std::string(kRogue) + ",85.255.112.6")},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kKeep, L""}},
+        DriverCase{.name = "Windows2000KeepNeverTakesDhcpsServers",
+                   .windows2000 = true,
+                   .interfaces = {WithDhcp({"{a}", std::nullopt}, Sz(std::string(kRogue) + " 10.0.0.5"))},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {L"-"},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kKeep, L""}},
+        DriverCase{.name = "Windows2000DhcpWithRogueDhcpServers",
+                   .windows2000 = true,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz(std::string("10.0.0.5 ") + kRogue))},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kDhcp, L""}},
+        DriverCase{.name = "Windows2000DhcpWithoutDhcpServers",
+                   .windows2000 = true,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kDhcp, L""}},
+        // The others are still repaired; the record of them stays.
+        DriverCase{.name = "Windows2000DhcpForOneOfTwo",
+                   .windows2000 = true,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz("10.0.0.5")), {"{b}", Sz(kRogue)}},
+                   .result = 0,
+                   .backup = kRogueRows + BackupRows("{b}", kRogue),
+                   .comJoined = 0,
+                   .valuesAfter = {Sz(""), Sz(kRogue)},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kDhcp, L""}},
+        DriverCase{.name = "WmiGivesTheList",
+                   .windows2000 = false,
+                   .interfaces = {{"{a}", Sz(kRogue)}},
+                   .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 1,
+                   .backup = kRogueRows,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kList, L"9.9.9.9"}},
+        DriverCase{.name = "WmiDhcpWithRogueDhcpServers",
+                   .windows2000 = false,
+                   .interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz(kRogue))},
+                   .arrange = Adapters({RogueAdapter(L"A")}),
+                   .result = 0,
+                   .backup = std::nullopt,
+                   .comJoined = 1,
+                   .valuesAfter = {Sz(kRogue)},
+                   .rebootRequired = 0,
+                   .choice = {DnsChoiceKind::kDhcp, L""}}),
     RowName());
 
 // ---- The order of things on the WMI route ------------------------------------
@@ -398,6 +534,24 @@ TEST_F(RepairDriverTest, WmiRunsOnlyAfterTheWholeBackupIsClosed) {
 
   EXPECT_EQ(checks, 1);
   g_atCoInitialize = nullptr;
+}
+
+TEST_F(RepairDriverTest, WmiGetsTheChoice) {
+  OnWindowsXp();
+  const DnsChoice list = {DnsChoiceKind::kList, L"9.9.9.9,1.1.1.1"};
+  const DnsChoice dhcp = {DnsChoiceKind::kDhcp, L""};
+  for (const DnsChoice* choice : {&list, &dhcp}) {
+    registry.interfaces = {WithDhcp({"{a}", Sz(kRogue)}, Sz("10.0.0.5"))};
+    wmi.adapters = {RogueAdapter(L"A")};
+    wmi.adapters[0].dhcpServers = {std::wstring(L"10.0.0.5")};
+
+    EXPECT_EQ(PerformRepairIn(nullptr, nullptr, choice), 1);
+  }
+
+  ASSERT_EQ(wmi.execCalls.size(), 2u);
+  EXPECT_EQ(wmi.execCalls[0].servers, (std::vector<std::wstring>{L"9.9.9.9", L"1.1.1.1"}));
+  EXPECT_FALSE(wmi.execCalls[0].nullList);
+  EXPECT_TRUE(wmi.execCalls[1].nullList) << "back to DHCP: the parameter is a null list";
 }
 
 // ---- One repair at a time --------------------------------------------------------

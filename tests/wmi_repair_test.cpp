@@ -41,11 +41,29 @@ const std::wstring kA = L"Win32_NetworkAdapterConfiguration.Index=1";
 const std::wstring kB = L"Win32_NetworkAdapterConfiguration.Index=2";
 const std::wstring kC = L"Win32_NetworkAdapterConfiguration.Index=3";
 
+// Interfaces a backup records, by name, with the default replacement and a
+// setting in the registry that is not rogue.
+std::vector<RecordedInterface> Records(const std::vector<std::wstring>& names) {
+  std::vector<RecordedInterface> records;
+  for (const std::wstring& name : names) {
+    RecordedInterface record;
+    record.name = name;
+    record.replacement = ReplacementFor(DnsChoice(), ScreenedServers(), nullptr);
+    records.push_back(record);
+  }
+  return records;
+}
+
 // A backup that records every adapter's interface.
-std::vector<std::wstring> EveryInterface(const FakeWmi& wmi) {
+std::vector<RecordedInterface> EveryInterface(const FakeWmi& wmi) {
   std::vector<std::wstring> names;
   for (const FakeAdapter& adapter : wmi.adapters) names.push_back(adapter.settingId);
-  return names;
+  return Records(names);
+}
+
+// The pass over a copy of the records.
+int Repair(std::vector<RecordedInterface> recorded, int* pChanged = nullptr, int* pRebootRequired = nullptr) {
+  return RepairThroughWmi(recorded, pChanged, pRebootRequired);
 }
 
 std::vector<std::wstring> PathsOf(const std::vector<ExecMethodCall>& calls) {
@@ -86,7 +104,7 @@ TEST_P(WmiPassTest, ChangesExactlyTheRogueAdapters) {
   int changed = -1;
   int rebootRequired = -1;
 
-  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi), &changed, &rebootRequired), c.result);
+  EXPECT_EQ(Repair(EveryInterface(wmi), &changed, &rebootRequired), c.result);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), c.methodCalledOn);
   EXPECT_EQ(changed, c.changed);
@@ -217,7 +235,7 @@ TEST(RepairThroughWmi, StopsExaminingAListAtItsFirstRogueEntry) {
   g_conversions = 0;
   ScopedSystemCall guard(g_systemCalls.WideCharToMultiByte, &CountConversion);
 
-  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
+  EXPECT_EQ(Repair(EveryInterface(wmi)), 1);
 
   EXPECT_EQ(g_conversions, 3) << "the list's first entry, then the two servers it reads back";
 }
@@ -226,7 +244,7 @@ TEST(RepairThroughWmi, EachRogueAdapterGetsAFreshInputInstance) {
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})};
 
-  ASSERT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
+  ASSERT_EQ(Repair(EveryInterface(wmi)), 1);
 
   ASSERT_EQ(wmi.execCalls.size(), 2u);
   EXPECT_NE(wmi.execCalls[0].inParamsSerial, wmi.execCalls[1].inParamsSerial);
@@ -239,7 +257,7 @@ TEST(RepairThroughWmi, ReleasesInTheReverseOrderOfCreation) {
   FakeWmi wmi;
   wmi.adapters = {Adapter(kA, {kRogue})};
 
-  ASSERT_EQ(RepairThroughWmi(EveryInterface(wmi)), 1);
+  ASSERT_EQ(Repair(EveryInterface(wmi)), 1);
 
   EXPECT_THAT(wmi.log,
               ElementsAre("CoInitializeEx", "CoInitializeSecurity", "CoCreateInstance", "ConnectServer",
@@ -255,7 +273,7 @@ TEST(RepairThroughWmi, AFailureOnALaterAdapterKeepsTheEarlierChange) {
   wmi.Fail(WmiStep::SafeArrayAccessData, E_UNEXPECTED, 2);
   int changed = 0;
 
-  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi), &changed), 0);
+  EXPECT_EQ(Repair(EveryInterface(wmi), &changed), 0);
 
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(PathsOf(wmi.execCalls), std::vector<std::wstring>{kA});
@@ -286,7 +304,7 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
     wmi.Fail(c.step, E_FAIL, c.nth);
   }
 
-  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 0);
+  EXPECT_EQ(Repair(EveryInterface(wmi)), 0);
 
   EXPECT_GE(wmi.Calls(c.step), c.nth) << "the failure was reached";
   EXPECT_THAT(wmi.execCalls, IsEmpty());
@@ -295,8 +313,8 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
 }
 
 // SysAllocString calls of a pass, in order: 1 namespace, 2 query language,
-// 3 query, 4 class name, 5 method name, 6 and 7 the replacement servers,
-// 8 the rogue adapter's path copy.
+// 3 query, 4 class name, 5 method name, 6 the rogue adapter's path copy, 7
+// and 8 its replacement servers.
 INSTANTIATE_TEST_SUITE_P(
     Steps, WmiFailureTest,
     ::testing::Values(
@@ -318,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "MethodNameString", .step = WmiStep::SysAllocString, .nth = 5},
         FailureCase{.name = "GetObject", .step = WmiStep::GetObject},
         FailureCase{.name = "GetObjectGivesNoClass", .step = WmiStep::GetObject, .givesNothing = true},
-        FailureCase{.name = "ReplacementFirstString", .step = WmiStep::SysAllocString, .nth = 6},
-        FailureCase{.name = "ReplacementSecondString", .step = WmiStep::SysAllocString, .nth = 7},
+        FailureCase{.name = "ReplacementFirstString", .step = WmiStep::SysAllocString, .nth = 7},
+        FailureCase{.name = "ReplacementSecondString", .step = WmiStep::SysAllocString, .nth = 8},
         FailureCase{.name = "ReplacementArray", .step = WmiStep::SafeArrayCreateVector},
         FailureCase{.name = "ReplacementFirstElement", .step = WmiStep::SafeArrayPutElement},
         FailureCase{.name = "ReplacementSecondElement", .step = WmiStep::SafeArrayPutElement, .nth = 2},
@@ -333,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "Unlock", .step = WmiStep::SafeArrayUnaccessData},
         FailureCase{.name = "RelativePathRead", .step = WmiStep::GetRelativePath},
         FailureCase{.name = "RelativePathHasNoString", .step = WmiStep::GetRelativePath, .givesNothing = true},
-        FailureCase{.name = "RelativePathCopy", .step = WmiStep::SysAllocString, .nth = 8},
+        FailureCase{.name = "RelativePathCopy", .step = WmiStep::SysAllocString, .nth = 6},
         FailureCase{.name = "GetMethod", .step = WmiStep::GetMethod},
         FailureCase{.name = "GetMethodGivesNoSignature", .step = WmiStep::GetMethod, .givesNothing = true},
         FailureCase{.name = "SpawnInstance", .step = WmiStep::SpawnInstance},
@@ -348,7 +366,7 @@ TEST(RepairThroughWmi, UnreadableServerListIsSkippedNotFatal) {
   wmi.adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})};
   wmi.Fail(WmiStep::GetServerList, WBEM_E_FAILED, 1);
 
-  EXPECT_EQ(RepairThroughWmi(EveryInterface(wmi)), 0);
+  EXPECT_EQ(Repair(EveryInterface(wmi)), 0);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), std::vector<std::wstring>{kB});
   EXPECT_THAT(wmi.Imbalances(), IsEmpty());
@@ -375,7 +393,7 @@ TEST_P(WmiGuardTest, ChangesOnlyRecordedAdaptersAndSucceedsOnlyWhenNoneIsRogueAf
   if (c.arrange) c.arrange(wmi);
   int changed = -1;
 
-  EXPECT_EQ(RepairThroughWmi(c.recorded, &changed), c.result);
+  EXPECT_EQ(Repair(Records(c.recorded), &changed), c.result);
 
   EXPECT_EQ(PathsOf(wmi.execCalls), c.methodCalledOn);
   EXPECT_EQ(changed, c.changed);
@@ -469,13 +487,215 @@ INSTANTIATE_TEST_SUITE_P(Adapters, WmiGuardTest,
 TEST(RepairThroughWmi, FailsHonestlyWithoutWmiAndLeavesCom) {
   int changed = -1;
   int rebootRequired = -1;
-  EXPECT_EQ(RepairThroughWmi({}, &changed, &rebootRequired), 0);
+  EXPECT_EQ(Repair({}, &changed, &rebootRequired), 0);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(rebootRequired, 0);
   // Still in the multithreaded model, COM would refuse another one.
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
   CoUninitialize();
 }
+
+// ---- What the choice of replacement gives, and what WMI cannot change --------
+
+// A recorded interface with the replacement the choice makes from its
+// settings; rogue says whether its setting in the registry names a rogue
+// resolver.
+RecordedInterface Record(const std::wstring& name, const DnsChoice& choice, const std::wstring& nameServer,
+                         std::optional<std::wstring> dhcpNameServer = std::nullopt, bool rogue = true) {
+  RecordedInterface record;
+  record.name = name;
+  record.rogue = rogue;
+  const ScreenedServers own = ScreenServers(nameServer.data(), nameServer.size());
+  ScreenedServers dhcp;
+  if (dhcpNameServer) dhcp = ScreenServers(dhcpNameServer->data(), dhcpNameServer->size());
+  record.replacement = ReplacementFor(choice, own, dhcpNameServer ? &dhcp : nullptr);
+  return record;
+}
+
+DnsChoice Choice(DnsChoiceKind kind, const std::wstring& servers = L"") {
+  DnsChoice choice;
+  choice.kind = kind;
+  choice.servers = servers;
+  return choice;
+}
+
+FakeAdapter WithDhcpServers(FakeAdapter adapter, std::vector<std::optional<std::wstring>> servers) {
+  adapter.dhcpServers = std::move(servers);
+  return adapter;
+}
+
+FakeAdapter ReadingBackAs(FakeAdapter adapter, std::vector<std::optional<std::wstring>> servers) {
+  adapter.listAfterwards = std::move(servers);
+  return adapter;
+}
+
+using enum RepairRoute;
+using Servers = std::vector<std::wstring>;
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<FakeAdapter> adapters;
+  std::vector<RecordedInterface> recorded;
+  std::function<void(FakeWmi&)> arrange = nullptr;
+  int result;
+  // Each method call's argument: the servers, or "null" for a null list.
+  std::vector<Servers> arguments;
+  int changed;
+  std::vector<RepairRoute> routes;  // of the recorded interfaces afterwards
+  int rebootRequired = 0;
+};
+
+class WmiChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(WmiChoiceTest, GivesEachAdapterItsReplacementAndLeavesTheRestToTheRegistry) {
+  const ChoiceCase& c = GetParam();
+  FakeWmi wmi;
+  wmi.adapters = c.adapters;
+  if (c.arrange) c.arrange(wmi);
+  std::vector<RecordedInterface> recorded = c.recorded;
+  int changed = -1;
+  int rebootRequired = -1;
+
+  EXPECT_EQ(RepairThroughWmi(recorded, &changed, &rebootRequired), c.result);
+
+  std::vector<Servers> arguments;
+  for (const ExecMethodCall& call : wmi.execCalls) arguments.push_back(call.nullList ? Servers{L"null"} : call.servers);
+  EXPECT_EQ(arguments, c.arguments);
+  EXPECT_EQ(changed, c.changed);
+  EXPECT_EQ(rebootRequired, c.rebootRequired);
+  std::vector<RepairRoute> routes;
+  for (const RecordedInterface& record : recorded) routes.push_back(record.route);
+  EXPECT_EQ(routes, c.routes);
+  EXPECT_THAT(wmi.Imbalances(), IsEmpty());
+  EXPECT_EQ(wmi.coUninitializeCalls, 1);
+}
+
+const std::wstring kIfA = L"{" + kA + L"}";
+const std::wstring kIfB = L"{" + kB + L"}";
+const std::wstring kRogueAndOrdinary = kRogue + L",10.0.0.1 10.0.0.2";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WmiChoiceTest,
+    ::testing::Values(
+        ChoiceCase{.name = "AListGoesAsAnArrayInItsOrder",
+                   .adapters = {Adapter(kA, {kRogue})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kList, L"9.9.9.9,1.1.1.1,10.0.0.1"), kRogue)},
+                   .result = 1,
+                   .arguments = {{L"9.9.9.9", L"1.1.1.1", L"10.0.0.1"}},
+                   .changed = 1,
+                   .routes = {kWmi}},
+        ChoiceCase{.name = "KeepGivesTheOtherServersOfTheStaticSetting",
+                   .adapters = {Adapter(kA, {kRogue, L"10.0.0.1", L"10.0.0.2"})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kKeep), kRogueAndOrdinary)},
+                   .result = 1,
+                   .arguments = {{L"10.0.0.1", L"10.0.0.2"}},
+                   .changed = 1,
+                   .routes = {kWmi}},
+        // DHCP's rogue servers behind an empty static setting: nothing to keep.
+        ChoiceCase{.name = "KeepWithNothingLeftLeavesTheAdapter",
+                   .adapters = {Adapter(kA, {kRogue}), Adapter(kB, {kRogue})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kKeep), L"", kRogue),
+                                Record(kIfB, Choice(DnsChoiceKind::kKeep), kRogueAndOrdinary)},
+                   .result = 0,
+                   .arguments = {{L"10.0.0.1", L"10.0.0.2"}},
+                   .changed = 1,
+                   .routes = {kShown, kWmi}},
+        ChoiceCase{.name = "DhcpSendsANullList",
+                   .adapters = {WithDhcpServers(Adapter(kA, {kRogue}), {L"10.0.0.5", L"10.0.0.6"})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kDhcp), kRogue, L"10.0.0.5 10.0.0.6")},
+                   .result = 1,
+                   .arguments = {{L"null"}},
+                   .changed = 1,
+                   .routes = {kWmi}},
+        ChoiceCase{.name = "DhcpWithRogueDhcpServersLeavesTheAdapter",
+                   .adapters = {WithDhcpServers(Adapter(kA, {kRogue}), {L"10.0.0.5", kRogue})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kDhcp), kRogue, L"10.0.0.5," + kRogue)},
+                   .result = 0,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kShown}},
+        ChoiceCase{.name = "DhcpWithoutDhcpServersLeavesTheAdapter",
+                   .adapters = {Adapter(kA, {kRogue})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kDhcp), kRogue)},
+                   .result = 0,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kShown}},
+        // Read back, a change counts only as the servers the choice put in
+        // effect, even when no rogue one is left.
+        ChoiceCase{.name = "AListThatReadsBackOtherwise",
+                   .adapters = {ReadingBackAs(Adapter(kA, {kRogue}), {L"8.8.8.8", L"8.8.4.4"})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kList, L"1.1.1.1"), kRogue)},
+                   .result = 0,
+                   .arguments = {{L"1.1.1.1"}},
+                   .changed = 1,
+                   .routes = {kWmi}},
+        ChoiceCase{.name = "DhcpThatReadsBackOtherServers",
+                   .adapters = {WithDhcpServers(Adapter(kA, {kRogue}), {L"10.0.0.9"})},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kDhcp), kRogue, L"10.0.0.5")},
+                   .result = 0,
+                   .arguments = {{L"null"}},
+                   .changed = 1,
+                   .routes = {kWmi}},
+        // An adapter that is not IP-enabled (disconnected) refuses with 84:
+        // its setting goes to the registry, and its list, unchanged until a
+        // restart, is not held against the pass.
+        ChoiceCase{.name = "NotIpEnabledGoesToTheRegistry",
+                   .adapters = {WithExec(Adapter(kA, {kRogue}), S_OK, true, 84), Adapter(kB, {kRogue})},
+                   .recorded = {Record(kIfA, DnsChoice(), kRogue), Record(kIfB, DnsChoice(), kRogue)},
+                   .result = 1,
+                   .arguments = {kReplacement, kReplacement},
+                   .changed = 1,
+                   .routes = {kRegistry, kWmi}},
+        // What the registry says of a disconnected adapter counts, even where
+        // WMI shows it no servers.
+        ChoiceCase{.name = "ARogueSettingOfAnAdapterWithoutAList",
+                   .adapters = {WithExec(Adapter(kA, {}, ServerListForm::Null), S_OK, true, 84)},
+                   .recorded = {Record(kIfA, DnsChoice(), kRogue)},
+                   .result = 1,
+                   .arguments = {kReplacement},
+                   .changed = 0,
+                   .routes = {kRegistry}},
+        ChoiceCase{.name = "AnOrdinarySettingIsLeftAlone",
+                   .adapters = {Adapter(kA, {L"10.0.0.1"})},
+                   .recorded = {Record(kIfA, DnsChoice(), L"10.0.0.1", std::nullopt, false)},
+                   .result = 1,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kShown}},
+        // An interface whose adapter was removed keeps its key.
+        ChoiceCase{.name = "ARogueSettingNoAdapterShowsGoesToTheRegistry",
+                   .adapters = {Adapter(kB, {L"10.0.0.1"})},
+                   .recorded = {Record(kIfA, DnsChoice(), kRogue),
+                                Record(kIfB, DnsChoice(), L"10.0.0.1", std::nullopt, false)},
+                   .result = 1,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kRegistry, kShown}},
+        ChoiceCase{.name = "ARogueSettingNoAdapterShowsWithNothingToKeep",
+                   .adapters = {},
+                   .recorded = {Record(kIfA, Choice(DnsChoiceKind::kKeep), kRogue)},
+                   .result = 0,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kNone}},
+        // Which adapter shows it cannot be known.
+        ChoiceCase{.name = "NoneForTheRegistryWhenAnAdapterNamesNoInterface",
+                   .adapters = {WithSetting(Adapter(kB, {L"10.0.0.1"}), L"")},
+                   .recorded = {Record(kIfA, DnsChoice(), kRogue)},
+                   .result = 0,
+                   .arguments = {},
+                   .changed = 0,
+                   .routes = {kNone}},
+        ChoiceCase{.name = "NoneForTheRegistryAfterAFailedPass",
+                   .adapters = {WithExec(Adapter(kA, {kRogue}), S_OK, true, 84), Adapter(kB, {L"10.0.0.1"})},
+                   .recorded = {Record(kIfA, DnsChoice(), kRogue), Record(kIfB, DnsChoice(), kRogue)},
+                   .arrange = [](FakeWmi& w) { w.Fail(WmiStep::SafeArrayAccessData, E_FAIL, 2); },
+                   .result = 0,
+                   .arguments = {kReplacement},
+                   .changed = 0,
+                   .routes = {kShown, kNone}}),
+    RowName());
 
 // ---- The replacement list --------------------------------------------------
 
@@ -545,6 +765,22 @@ INSTANTIATE_TEST_SUITE_P(
         BuildFailure{
             .name = "SecondElement", .step = WmiStep::SafeArrayPutElement, .nth = 2, .expected = DISP_E_BADINDEX}),
     RowName());
+
+TEST(BuildDnsServerArray, MakesOneElementPerServerInOrder) {
+  FakeWmi wmi;
+  for (const Servers& servers : {Servers{L"10.0.0.1"}, Servers{L"9.9.9.9", L"1.1.1.1", L"10.0.0.1"}}) {
+    std::wstring joined;
+    for (const std::wstring& server : servers) joined += (joined.empty() ? L"" : L",") + server;
+    VARIANT value;
+    VariantInit(&value);
+
+    ASSERT_EQ(BuildDnsServerArray(&value, joined), S_OK);
+
+    EXPECT_EQ(ReadStringArray(value), servers);
+    EXPECT_EQ(VariantClear(&value), S_OK);
+  }
+  EXPECT_THAT(wmi.Imbalances(), IsEmpty());
+}
 
 }  // namespace
 }  // namespace tv::test

@@ -283,7 +283,7 @@ LONG FakeRegistry::Set(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   }
   if (found->setResult != ERROR_SUCCESS) return found->setResult;
   if (found->setIgnored) return ERROR_SUCCESS;
-  found->nameServer = data;
+  found->nameServer = found->setStores.value_or(data);
   found->nameServerType = dwType;
   return ERROR_SUCCESS;
 }

@@ -33,12 +33,13 @@ inline std::wstring MultiSz(const std::vector<std::string>& strings) {
 
 // One subkey of the Interfaces key, in enumeration order.
 struct FakeInterface {
-  std::string name;                        // UTF-8
-  std::optional<std::wstring> nameServer;  // the value's data; none: no value
-  LONG openResult = ERROR_SUCCESS;         // what opening this subkey answers
-  LONG queryResult = ERROR_SUCCESS;        // a failure to force on reading NameServer
-  LONG setResult = ERROR_SUCCESS;          // what writing the value answers
-  bool setIgnored = false;                 // a write reports success and changes nothing
+  std::string name;                                      // UTF-8
+  std::optional<std::wstring> nameServer;                // the value's data; none: no value
+  LONG openResult = ERROR_SUCCESS;                       // what opening this subkey answers
+  LONG queryResult = ERROR_SUCCESS;                      // a failure to force on reading NameServer
+  LONG setResult = ERROR_SUCCESS;                        // what writing the value answers
+  bool setIgnored = false;                               // a write reports success and changes nothing
+  std::optional<std::wstring> setStores = std::nullopt;  // a write reports success and stores this instead
   DWORD nameServerType = REG_SZ;
   std::optional<std::wstring> dhcpNameServer = std::nullopt;  // DhcpNameServer's data; none: no value
   DWORD dhcpNameServerType = REG_SZ;

@@ -83,7 +83,8 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
   size_t adapterIndex = 0;
   std::vector<std::wstring> servers;  // input parameters: what was put
   bool put = false;
-  LONG returnValue = 0;  // output parameters
+  bool nullList = false;  // a null list was put
+  LONG returnValue = 0;   // output parameters
 
   FAKE_UNKNOWN(IWbemClassObject)
 
@@ -139,10 +140,13 @@ class FakeClassObject final : public IWbemClassObject, public FakeWmi::Object {
     Check(role == Role::InParams, "Put on an object that is no input-parameters instance");
     Check(wszName != nullptr && std::wstring(wszName) == L"DNSServerSearchOrder", "Put of another parameter");
     Check(lFlags == 0 && Type == 0, "Put with flags or type");
-    Check(pVal != nullptr && pVal->vt == (VT_ARRAY | VT_BSTR), "Put of no string array");
+    // A string array, or a null list, which asks for DHCP's servers.
+    Check(pVal != nullptr && (pVal->vt == (VT_ARRAY | VT_BSTR) || pVal->vt == VT_NULL),
+          "Put of neither a string array nor a null list");
     const auto injection = world.Inject(WmiStep::Put);
     if (injection.fail) return injection.hr;
     if (pVal != nullptr) servers = ReadStringArray(*pVal);
+    nullList = pVal != nullptr && pVal->vt == VT_NULL;
     put = true;
     return S_OK;
   }
@@ -292,9 +296,10 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     Check(lFlags == 0 && pCtx == nullptr && ppCallResult == nullptr, "ExecMethod with flags, context or call result");
     auto* in = dynamic_cast<FakeClassObject*>(pInParams);
     Check(in != nullptr && in->role == Role::InParams && in->put, "ExecMethod without filled input parameters");
-    world.execCalls.push_back(
-        {strObjectPath != nullptr ? strObjectPath : L"", strMethodName != nullptr ? strMethodName : L"",
-         in != nullptr ? in->servers : std::vector<std::wstring>(), in != nullptr ? in->serial : 0});
+    world.execCalls.push_back({strObjectPath != nullptr ? strObjectPath : L"",
+                               strMethodName != nullptr ? strMethodName : L"",
+                               in != nullptr ? in->servers : std::vector<std::wstring>(), in != nullptr && in->nullList,
+                               in != nullptr ? in->serial : 0});
     if (ppOutParams == nullptr) return WBEM_E_INVALID_PARAMETER;
     *ppOutParams = nullptr;
     FakeAdapter* adapter = nullptr;
@@ -307,7 +312,13 @@ class FakeServices final : public IWbemServices, public FakeWmi::Object {
     }
     if (FAILED(adapter->execResult)) return adapter->execResult;
     if ((adapter->returnValue == 0 || adapter->returnValue == 1) && !adapter->keepsServers) {
-      adapter->servers.assign(world.execCalls.back().servers.begin(), world.execCalls.back().servers.end());
+      if (adapter->listAfterwards) {
+        adapter->servers = *adapter->listAfterwards;
+      } else if (world.execCalls.back().nullList) {
+        adapter->servers = adapter->dhcpServers;
+      } else {
+        adapter->servers.assign(world.execCalls.back().servers.begin(), world.execCalls.back().servers.end());
+      }
     }
     if (adapter->handsBackOutput) {
       FakeClassObject* out = FakeClassObject::Made("outParams", Role::OutParams);

@@ -58,18 +58,23 @@ struct FakeAdapter {
   std::wstring settingId;  // its interface's key name; empty: a null value
   ServerListForm form = ServerListForm::StringArray;
   std::vector<std::optional<std::wstring>> servers;  // nullopt: a null element
+  // The servers DHCP gives it: its list after the method took a null list.
+  std::vector<std::optional<std::wstring>> dhcpServers;
   LONG lowerBound = 0;
   // The method call on this adapter.
   HRESULT execResult = S_OK;
   bool handsBackOutput = true;
   LONG returnValue = 0;
   bool keepsServers = false;  // the method reports its answer and the list stays as it was
+  // The method reports its answer and the list reads so, whatever it was asked.
+  std::optional<std::vector<std::optional<std::wstring>>> listAfterwards = std::nullopt;
 };
 
 struct ExecMethodCall {
   std::wstring path;
   std::wstring method;
   std::vector<std::wstring> servers;  // the argument's DNSServerSearchOrder
+  bool nullList;                      // the argument was a null list: back to DHCP
   int inParamsSerial;                 // which input-parameters instance came
 };
 

@@ -498,7 +498,7 @@ void RunOnce(FuzzedDataProvider& input, FakeRegistry& registry, const char* whic
     }
     if (!known && !setChange.done) Fail(run + "a row of no interface's NameServer: " + Printable(row.key));
   }
-  if (rows.size() != outcome.recordedInterfaces.size()) Fail(run + "the interfaces recorded are not those with rows");
+  if (rows.size() != outcome.recorded.size()) Fail(run + "the interfaces recorded are not those with rows");
   if (folderBefore.count("dnsbckup.bak") != 0 && outcome.folder.movedTo.empty()) {
     Fail(run + "an earlier backup replaced instead of moved aside");
   }

@@ -9,9 +9,10 @@ RepairDouble g_repair;
 
 int PerformRepair() { return PerformRepairIn(nullptr, nullptr); }
 
-int PerformRepairIn(const BackupLocation* location, RepairReport* report) {
+int PerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice) {
   tv::test::RepairDouble& repair = tv::test::g_repair;
   ++repair.calls;
+  repair.dns = choice != nullptr ? DnsChoiceName(*choice) : "(none)";
   repair.location = location != nullptr ? tv::BytesFromWide(location->path) : "(none)";
   if (report != nullptr) {
     *report = RepairReport();

@@ -20,6 +20,9 @@ struct RepairDouble {
   int backupKept = 0;
   std::string backupPath;
   std::string location;
+  // The choice of replacement it got, as a log names it ("(none)": none,
+  // the default).
+  std::string dns;
 };
 
 extern RepairDouble g_repair;
