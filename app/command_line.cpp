@@ -43,7 +43,7 @@ size_t ReadArgument(const wchar_t* line, size_t at, std::wstring* argument) {
   return at;
 }
 
-enum class Switch { kCheck, kRepair, kLog, kBackup, kUsage, kUnknown };
+enum class Switch { kCheck, kRepair, kLog, kBackup, kDns, kUsage, kUnknown };
 
 struct SwitchName {
   const wchar_t* name;
@@ -52,11 +52,11 @@ struct SwitchName {
 
 constexpr SwitchName kWindowsSwitches[] = {
     {L"check", Switch::kCheck},   {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
-    {L"backup", Switch::kBackup}, {L"?", Switch::kUsage},
+    {L"backup", Switch::kBackup}, {L"dns", Switch::kDns},       {L"?", Switch::kUsage},
 };
 constexpr SwitchName kLinuxSwitches[] = {
     {L"check", Switch::kCheck},   {L"repair", Switch::kRepair}, {L"log", Switch::kLog},
-    {L"backup", Switch::kBackup}, {L"help", Switch::kUsage},
+    {L"backup", Switch::kBackup}, {L"dns", Switch::kDns},       {L"help", Switch::kUsage},
 };
 
 // Switch names are ASCII; only A to Z fold, whatever the locale says.
@@ -93,9 +93,14 @@ class Syntax {
       }
     }
     for (const SwitchName& known : windows_ ? kWindowsSwitches : kLinuxSwitches) {
-      if (windows_ ? EqualFoldingAscii(name, known.name) : name == known.name) return known.id;
+      if (SameWord(name, known.name)) return known.id;
     }
     return Switch::kUnknown;
+  }
+
+  // A word as the platform compares switch names: on Windows in any case.
+  bool SameWord(const std::wstring& word, const wchar_t* known) const {
+    return windows_ ? EqualFoldingAscii(word, known) : word == known;
   }
 
   // A switch as the usage spells it.
@@ -115,6 +120,29 @@ ParsedCommandLine UsageError(const std::wstring& why) {
   parsed.kind = CommandLineKind::kUsageError;
   parsed.error = why;
   return parsed;
+}
+
+// Why a server list will not do, by DnsListFault, after the address at fault.
+const wchar_t* const kListFaults[] = {
+    L"", L" is no resolver address", L" is rogue", L" is no resolver address", L" is one too many",
+};
+
+// The choice a dns value names; empty, or why the value will not do.
+std::wstring ReadDnsChoice(const Syntax& spelling, const std::wstring& value, DnsChoice* choice) {
+  choice->kind = spelling.SameWord(value, L"keep")   ? DnsChoiceKind::kKeep
+                 : spelling.SameWord(value, L"dhcp") ? DnsChoiceKind::kDhcp
+                                                     : DnsChoiceKind::kList;
+  if (choice->kind != DnsChoiceKind::kList) return std::wstring();
+  choice->servers = value;
+  size_t start = 0;
+  size_t length = 0;
+  const DnsListFault fault = CheckDnsServerList(value, &start, &length);
+  if (fault == DnsListFault::kNone) return std::wstring();
+  std::wstring why = spelling.Spelling(Switch::kDns);
+  why += L": \"";
+  why.append(value, start, length);
+  why += L'"';
+  return why += kListFaults[static_cast<int>(fault)];
 }
 
 }  // namespace
@@ -150,14 +178,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
     const std::wstring name = spelling.Spelling(id);
     if (seen[static_cast<int>(id)]) return UsageError(name + L" is given twice");
     seen[static_cast<int>(id)] = true;
-    const bool takesValue = id == Switch::kLog || id == Switch::kBackup;
+    const bool takesValue = id == Switch::kLog || id == Switch::kBackup || id == Switch::kDns;
     if (hasValue && !takesValue) return UsageError(name + L" takes no value");
     if (takesValue && !hasValue) {
       if (i + 1 < arguments.size() && !spelling.LooksLikeSwitch(arguments[i + 1])) value = arguments[++i];
       hasValue = true;
     }
     if (takesValue && value.empty()) {
-      return UsageError(name + (id == Switch::kLog ? L" needs a file" : L" needs a folder"));
+      return UsageError(name + (id == Switch::kLog      ? L" needs a file"
+                                : id == Switch::kBackup ? L" needs a folder"
+                                                        : L" needs servers"));
     }
     switch (id) {
       case Switch::kCheck: parsed.request.action = ScriptAction::kCheck; break;
@@ -170,6 +200,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
         parsed.request.hasBackup = true;
         parsed.request.backupFolder = value;
         break;
+      case Switch::kDns: {
+        const std::wstring why = ReadDnsChoice(spelling, value, &parsed.request.dns);
+        if (!why.empty()) return UsageError(why);
+        break;
+      }
       default: break;
     }
   }
@@ -187,9 +222,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
     return UsageError(L"no action: give " + spelling.Spelling(Switch::kCheck) + L" or " +
                       spelling.Spelling(Switch::kRepair));
   }
-  if (was(Switch::kBackup) && !was(Switch::kRepair)) {
-    return UsageError(spelling.Spelling(Switch::kBackup) + L" goes with " + spelling.Spelling(Switch::kRepair) +
-                      L" only");
+  for (const Switch id : {Switch::kBackup, Switch::kDns}) {
+    if (was(id) && !was(Switch::kRepair)) {
+      return UsageError(spelling.Spelling(id) + L" goes with " + spelling.Spelling(Switch::kRepair) + L" only");
+    }
   }
   parsed.kind = CommandLineKind::kScript;
   return parsed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/script_conventions.h"
+#include "repair/dns_choice.h"
 
 namespace tv {
 
@@ -28,6 +29,7 @@ struct ScriptRequest {
   std::wstring logPath;  // with hasLog: the file to append the run's line to
   bool hasBackup = false;
   std::wstring backupFolder;  // with hasBackup: the folder of the backup file
+  DnsChoice dns;              // what replaces a rogue setting
 };
 
 enum class CommandLineKind {
@@ -45,11 +47,14 @@ struct ParsedCommandLine {
 
 // Reads the arguments after the program's name in the platform's syntax.
 // Switches: check, repair (exactly one of them), log with a file, backup with
-// a folder (with repair only), each at most once; the usage switch only
-// alone. Windows: "/name" or "-name" in any case, "/?" for the usage. Linux:
-// "--name", case as written, "--log FILE" or "--log=FILE", "--help". A value
-// is never taken from what looks like a switch, so "/log /check" is a log
-// without its file rather than a log named "/check".
+// a folder and dns with servers (each with repair only), each at most once;
+// the usage switch only alone. Windows: "/name" or "-name" in any case, "/?"
+// for the usage. Linux: "--name", case as written, "--log FILE" or
+// "--log=FILE", "--help". A value is never taken from what looks like a
+// switch, so "/log /check" is a log without its file rather than a log named
+// "/check". The dns value is "keep", "dhcp" (in any case on Windows, as the
+// switches) or 1 to 8 IPv4 addresses joined by commas (CheckDnsServerList),
+// none of them rogue.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, SwitchSyntax syntax);
 
 }  // namespace tv

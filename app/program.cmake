@@ -11,7 +11,8 @@ add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_output.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
 )
-target_link_libraries(tolvane_script PUBLIC tolvane_backup_location tolvane_detect tolvane_platform PRIVATE tolvane_version)
+target_link_libraries(tolvane_script PUBLIC tolvane_backup_location tolvane_dns_choice tolvane_detect tolvane_platform
+                                    PRIVATE tolvane_version)
 
 # The application object and its start-up (the dialogs, or what the command
 # line asks for), and the executable `tolvane`. On Windows, windows_exe.cmake

@@ -114,7 +114,7 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   bool rebootRequired = false;
   if (request.action == ScriptAction::kRepair && record.verdict == Verdict::kAffected) {
     RepairReport report;
-    const int repaired = PerformRepairIn(request.hasBackup ? &backupLocation : nullptr, &report);
+    const int repaired = PerformRepairIn(request.hasBackup ? &backupLocation : nullptr, &report, &request.dns);
     repair = repaired == 1 ? RepairResult::kSucceeded : report.busy == 1 ? RepairResult::kBusy : RepairResult::kFailed;
     rebootRequired = report.rebootRequired == 1;
     record.backup = Utf8(report.backupPath);
@@ -122,7 +122,7 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   }
   record.outcome = DecideOutcome(record.verdict, repair, rebootRequired);
 
-  ScriptRunResult result{record.outcome.exitCode, FormatSummaryLine(record), std::string()};
+  ScriptRunResult result{record.outcome.exitCode, FormatSummaryLine(record, request.dns), std::string()};
   if (!log) return result;
   // The time and the host are the log line's alone.
   GetSystemTime(&record.time);

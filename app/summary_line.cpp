@@ -22,14 +22,19 @@ std::string Backup(const RunRecord& record) {
   return record.backup.empty() ? std::string() : "; the old settings are in " + record.backup;
 }
 
-std::string Repaired(const RunRecord& record) {
-  return Joined(record.rogue) + " replaced by the public resolvers" + Backup(record);
+// The rogue resolvers, and what took their place.
+std::string Repaired(const RunRecord& record, const DnsChoice& dns) {
+  const char* by = " replaced by the public resolvers";
+  if (dns.kind == DnsChoiceKind::kList) by = " replaced";
+  if (dns.kind == DnsChoiceKind::kKeep) by = " removed";
+  if (dns.kind == DnsChoiceKind::kDhcp) by = " replaced by DHCP's resolvers";
+  return Joined(record.rogue) + by + Backup(record);
 }
 
-std::string SummaryOf(const RunRecord& record) {
+std::string SummaryOf(const RunRecord& record, const DnsChoice& dns) {
   const std::string outcome = record.outcome.outcome;
-  if (outcome == "repaired") return "repaired: " + Repaired(record);
-  if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record);
+  if (outcome == "repaired") return "repaired: " + Repaired(record, dns);
+  if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record, dns);
   // A repair that changed something before it failed keeps its backup: the
   // one record of what was there.
   if (outcome == "failed") {
@@ -48,6 +53,8 @@ std::string SummaryOf(const RunRecord& record) {
 
 }  // namespace
 
-std::string FormatSummaryLine(const RunRecord& record) { return OneLineText(SummaryOf(record)); }
+std::string FormatSummaryLine(const RunRecord& record, const DnsChoice& dns) {
+  return OneLineText(SummaryOf(record, dns));
+}
 
 }  // namespace tv

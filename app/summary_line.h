@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/run_record.h"
+#include "repair/dns_choice.h"
 
 namespace tv {
 
@@ -11,6 +12,7 @@ namespace tv {
 // script can test: "clean", "affected", "unreadable", "repaired",
 // "repaired, restart needed", "failed" or "busy". For example
 //   affected: 85.255.112.36 is a rogue resolver
-std::string FormatSummaryLine(const RunRecord& record);
+// A repair says what took the rogue resolvers' place, as the choice made it.
+std::string FormatSummaryLine(const RunRecord& record, const DnsChoice& dns = DnsChoice());
 
 }  // namespace tv

@@ -118,10 +118,12 @@ TEST_F(CommandLineStartTest, HelpPrintsTheUsageAlone) {
 TEST(UsageTexts, NameEverySwitch) {
   const std::wstring windows = res::FindString(IDS_USAGE);
   const std::wstring linuxUsage = res::FindString(IDS_USAGE_LINUX);
-  for (const wchar_t* name : {L"/check", L"/repair", L"/backup", L"/log", L"/?", L"87", L"3010"}) {
+  for (const wchar_t* name :
+       {L"/check", L"/repair", L"/backup", L"/dns", L"keep", L"dhcp", L"/log", L"/?", L"87", L"3010"}) {
     EXPECT_NE(windows.find(name), std::wstring::npos) << Narrow(name);
   }
-  for (const wchar_t* name : {L"--check", L"--repair", L"--backup", L"--log", L"--help", L"64"}) {
+  for (const wchar_t* name :
+       {L"--check", L"--repair", L"--backup", L"--dns", L"keep", L"dhcp", L"--log", L"--help", L"64"}) {
     EXPECT_NE(linuxUsage.find(name), std::wstring::npos) << Narrow(name);
   }
   EXPECT_LT(windows.size(), 1024u);

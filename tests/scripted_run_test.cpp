@@ -232,6 +232,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   EXPECT_EQ(g_repair.calls, row.repairs);
   if (row.repairs > 0) {
     EXPECT_EQ(g_repair.location, "(none)") << "without /backup, beside the executable";
+    EXPECT_EQ(g_repair.dns, "default") << "without /dns, the public resolvers";
   }
   EXPECT_EQ(ReadWholeFile(log), kHeader + row.line);
   EXPECT_EQ(result.summary, row.summary);
@@ -587,6 +588,36 @@ TEST_F(ScriptedRunTest, WithoutALogNothingIsOpened) {
   EXPECT_TRUE(ScriptedSystem::Positions("CreateFileW").empty());
   EXPECT_TRUE(ScriptedSystem::Positions("WriteFile").empty());
 }
+
+struct ChoiceRun {
+  const char* name;
+  DnsChoice dns;
+  const char* summary;
+};
+
+const ChoiceRun kChoiceRuns[] = {
+    {"List", {DnsChoiceKind::kList, L"9.9.9.9,1.1.1.1"}, "repaired, restart needed: 85.255.112.36 replaced"},
+    {"Keep", {DnsChoiceKind::kKeep, L""}, "repaired, restart needed: 85.255.112.36 removed"},
+    {"Dhcp", {DnsChoiceKind::kDhcp, L""}, "repaired, restart needed: 85.255.112.36 replaced by DHCP's resolvers"},
+};
+
+class ChoiceRuns : public ScriptedRunTest, public ::testing::WithParamInterface<ChoiceRun> {};
+
+TEST_P(ChoiceRuns, GiveTheRepairTheChoiceAndSayWhatItDid) {
+  resolvers.Write(kRogue);
+  g_repair.rebootRequired = 1;
+  ScriptRequest request = Request(ScriptAction::kRepair);
+  request.dns = GetParam().dns;
+
+  const ScriptRunResult result = RunScript(request);
+
+  EXPECT_EQ(result.exitCode, 3010);
+  EXPECT_EQ(g_repair.calls, 1);
+  EXPECT_EQ(g_repair.dns, DnsChoiceName(GetParam().dns));
+  EXPECT_EQ(result.summary, GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ChoiceRuns, ::testing::ValuesIn(kChoiceRuns), RowName());
 
 TEST_F(ScriptedRunTest, TheBackupFolderGoesToTheRepairInFullBeforeTheLogOpens) {
   resolvers.Write(kRogue);

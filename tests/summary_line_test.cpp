@@ -22,6 +22,7 @@ struct SummaryRow {
   const char* backup;
   const char* line;
   bool backupKept = false;
+  DnsChoice dns = DnsChoice();  // what replaced the rogue resolvers
 };
 
 const SummaryRow kRows[] = {
@@ -130,6 +131,39 @@ const SummaryRow kRows[] = {
      .backup = "/srv/new\nline/dnsbckup.bak",
      .line = "repaired: 85.255.112.36 replaced by the public resolvers; the old settings are in "
              "/srv/new?line/dnsbckup.bak"},
+    // What replaced them, as the choice made it.
+    {.name = "RepairedWithTheServersNamed",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"repaired", 0},
+     .backup = "C:\\b\\dnsbckup.bak",
+     .line = "repaired: 85.255.112.36 replaced; the old settings are in C:\\b\\dnsbckup.bak",
+     .dns = {DnsChoiceKind::kList, L"9.9.9.9"}},
+    {.name = "RepairedKeepingTheOthers",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36", "10.0.0.1"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"repaired", 0},
+     .backup = "",
+     .line = "repaired: 85.255.112.36 removed",
+     .dns = {DnsChoiceKind::kKeep, L""}},
+    {.name = "RepairedBackToDhcp",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"reboot", 3010},
+     .backup = "",
+     .line = "repaired, restart needed: 85.255.112.36 replaced by DHCP's resolvers",
+     .dns = {DnsChoiceKind::kDhcp, L""}},
+    {.name = "FailedBackToDhcp",
+     .verdict = Verdict::kAffected,
+     .resolvers = {"85.255.112.36"},
+     .rogue = {"85.255.112.36"},
+     .outcome = {"failed", 1},
+     .backup = "",
+     .line = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver",
+     .dns = {DnsChoiceKind::kDhcp, L""}},
 };
 
 class SummaryRows : public ::testing::TestWithParam<SummaryRow> {};
@@ -142,7 +176,7 @@ TEST_P(SummaryRows, SayTheStateFirst) {
   record.outcome = GetParam().outcome;
   record.backup = GetParam().backup;
   record.backupKept = GetParam().backupKept;
-  EXPECT_EQ(FormatSummaryLine(record), GetParam().line);
+  EXPECT_EQ(FormatSummaryLine(record, GetParam().dns), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryRows, ::testing::ValuesIn(kRows), tv::test::RowName());

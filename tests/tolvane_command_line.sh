@@ -55,6 +55,9 @@ every_run() {
   run repair "$work/rogue.conf" 1 "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver" \
       --repair --backup "$work" --log "$log"
   run usage-error "$work/rogue.conf" 64 "" --check --repair --log "$log"
+  run dns-rogue "$work/rogue.conf" 64 "" --repair --dns 9.9.9.9,85.255.112.36 --log "$log"
+  run dns-without-repair "$work/rogue.conf" 64 "" --check --dns keep --log "$log"
+  run dns-twice "$work/rogue.conf" 64 "" --repair --dns keep --dns=dhcp --log "$log"
   run log-unusable "$work/rogue.conf" 3 "" --check --log "$work/missing/run.log"
   run backup-missing "$work/rogue.conf" 3 "" --repair --backup "$work/missing"
   # Only a file takes the line: a FIFO must not hold the run up, and a link
