@@ -109,6 +109,7 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   RunRecord record;
   record.action = request.action;
   record.version = TV_VERSION_TEXT;
+  record.dns = DnsChoiceName(request.dns);
   Check(&record);
   RepairResult repair = RepairResult::kNotRun;
   bool rebootRequired = false;

@@ -615,6 +615,10 @@ TEST_P(ChoiceRuns, GiveTheRepairTheChoiceAndSayWhatItDid) {
   EXPECT_EQ(g_repair.calls, 1);
   EXPECT_EQ(g_repair.dns, DnsChoiceName(GetParam().dns));
   EXPECT_EQ(result.summary, GetParam().summary);
+  const std::string logged = ReadWholeFile(log);
+  const std::string record = logged.substr(logged.find('\n') + 1);
+  EXPECT_NE(record.find("\t" + DnsChoiceName(GetParam().dns) + "\t\n"), std::string::npos)
+      << "the log names the choice: " << record;
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ChoiceRuns, ::testing::ValuesIn(kChoiceRuns), RowName());
