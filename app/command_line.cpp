@@ -115,10 +115,14 @@ class Syntax {
   bool windows_;
 };
 
-ParsedCommandLine UsageError(const std::wstring& why) {
+// A usage error, with why in words where the platform has a console to say
+// it on: a program without one tells it by its exit code alone, and carries
+// none of the texts.
+template <typename Why>
+ParsedCommandLine UsageError(Why why) {
   ParsedCommandLine parsed;
   parsed.kind = CommandLineKind::kUsageError;
-  parsed.error = why;
+  if constexpr (kScriptConventions.hasConsole) parsed.error = why();
   return parsed;
 }
 
@@ -127,22 +131,16 @@ const wchar_t* const kListFaults[] = {
     L"", L" is no resolver address", L" is rogue", L" is no resolver address", L" is one too many",
 };
 
-// The choice a dns value names; empty, or why the value will not do.
-std::wstring ReadDnsChoice(const Syntax& spelling, const std::wstring& value, DnsChoice* choice) {
+// Reads the choice a dns value names. A list that will not do gives its
+// fault, and where in the value the address at fault lies.
+DnsListFault ReadDnsChoice(const Syntax& spelling, const std::wstring& value, DnsChoice* choice, size_t* start,
+                           size_t* length) {
   choice->kind = spelling.SameWord(value, L"keep")   ? DnsChoiceKind::kKeep
                  : spelling.SameWord(value, L"dhcp") ? DnsChoiceKind::kDhcp
                                                      : DnsChoiceKind::kList;
-  if (choice->kind != DnsChoiceKind::kList) return std::wstring();
+  if (choice->kind != DnsChoiceKind::kList) return DnsListFault::kNone;
   choice->servers = value;
-  size_t start = 0;
-  size_t length = 0;
-  const DnsListFault fault = CheckDnsServerList(value, &start, &length);
-  if (fault == DnsListFault::kNone) return std::wstring();
-  std::wstring why = spelling.Spelling(Switch::kDns);
-  why += L": \"";
-  why.append(value, start, length);
-  why += L'"';
-  return why += kListFaults[static_cast<int>(fault)];
+  return CheckDnsServerList(value, start, length);
 }
 
 }  // namespace
@@ -170,24 +168,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
   bool seen[static_cast<int>(Switch::kUnknown)] = {};
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::wstring& argument = arguments[i];
-    if (!spelling.LooksLikeSwitch(argument)) return UsageError(L"unexpected argument: " + argument);
+    if (!spelling.LooksLikeSwitch(argument)) return UsageError([&] { return L"unexpected argument: " + argument; });
     bool hasValue = false;
     std::wstring value;
     const Switch id = spelling.Name(argument, &hasValue, &value);
-    if (id == Switch::kUnknown) return UsageError(L"unknown switch: " + argument);
-    const std::wstring name = spelling.Spelling(id);
-    if (seen[static_cast<int>(id)]) return UsageError(name + L" is given twice");
+    if (id == Switch::kUnknown) return UsageError([&] { return L"unknown switch: " + argument; });
+    if (seen[static_cast<int>(id)]) return UsageError([&] { return spelling.Spelling(id) + L" is given twice"; });
     seen[static_cast<int>(id)] = true;
     const bool takesValue = id == Switch::kLog || id == Switch::kBackup || id == Switch::kDns;
-    if (hasValue && !takesValue) return UsageError(name + L" takes no value");
+    if (hasValue && !takesValue) return UsageError([&] { return spelling.Spelling(id) + L" takes no value"; });
     if (takesValue && !hasValue) {
       if (i + 1 < arguments.size() && !spelling.LooksLikeSwitch(arguments[i + 1])) value = arguments[++i];
       hasValue = true;
     }
     if (takesValue && value.empty()) {
-      return UsageError(name + (id == Switch::kLog      ? L" needs a file"
-                                : id == Switch::kBackup ? L" needs a folder"
-                                                        : L" needs servers"));
+      return UsageError([&] {
+        return spelling.Spelling(id) + (id == Switch::kLog      ? L" needs a file"
+                                        : id == Switch::kBackup ? L" needs a folder"
+                                                                : L" needs servers");
+      });
     }
     switch (id) {
       case Switch::kCheck: parsed.request.action = ScriptAction::kCheck; break;
@@ -201,8 +200,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
         parsed.request.backupFolder = value;
         break;
       case Switch::kDns: {
-        const std::wstring why = ReadDnsChoice(spelling, value, &parsed.request.dns);
-        if (!why.empty()) return UsageError(why);
+        size_t start = 0;
+        size_t length = 0;
+        const DnsListFault fault = ReadDnsChoice(spelling, value, &parsed.request.dns, &start, &length);
+        if (fault != DnsListFault::kNone) {
+          return UsageError([&] {
+            return spelling.Spelling(id) + L": \"" + value.substr(start, length) + L"\"" +
+                   kListFaults[static_cast<int>(fault)];
+          });
+        }
         break;
       }
       default: break;
@@ -210,21 +216,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, S
   }
   const auto was = [&seen](Switch id) { return seen[static_cast<int>(id)]; };
   if (was(Switch::kUsage)) {
-    if (arguments.size() > 1) return UsageError(spelling.Spelling(Switch::kUsage) + L" stands alone");
+    if (arguments.size() > 1) return UsageError([&] { return spelling.Spelling(Switch::kUsage) + L" stands alone"; });
     parsed.kind = CommandLineKind::kUsage;
     return parsed;
   }
   if (was(Switch::kCheck) && was(Switch::kRepair)) {
-    return UsageError(spelling.Spelling(Switch::kCheck) + L" and " + spelling.Spelling(Switch::kRepair) +
-                      L" exclude each other");
+    return UsageError([&] {
+      return spelling.Spelling(Switch::kCheck) + L" and " + spelling.Spelling(Switch::kRepair) + L" exclude each other";
+    });
   }
   if (!was(Switch::kCheck) && !was(Switch::kRepair)) {
-    return UsageError(L"no action: give " + spelling.Spelling(Switch::kCheck) + L" or " +
-                      spelling.Spelling(Switch::kRepair));
+    return UsageError([&] {
+      return L"no action: give " + spelling.Spelling(Switch::kCheck) + L" or " + spelling.Spelling(Switch::kRepair);
+    });
   }
   for (const Switch id : {Switch::kBackup, Switch::kDns}) {
     if (was(id) && !was(Switch::kRepair)) {
-      return UsageError(spelling.Spelling(id) + L" goes with " + spelling.Spelling(Switch::kRepair) + L" only");
+      return UsageError(
+          [&] { return spelling.Spelling(id) + L" goes with " + spelling.Spelling(Switch::kRepair) + L" only"; });
     }
   }
   parsed.kind = CommandLineKind::kScript;

@@ -42,7 +42,7 @@ enum class CommandLineKind {
 struct ParsedCommandLine {
   CommandLineKind kind = CommandLineKind::kDialog;
   ScriptRequest request;  // with kScript
-  std::wstring error;     // with kUsageError: why, for a person
+  std::wstring error;     // with kUsageError: why, for a person, where the platform has a console to say it
 };
 
 // Reads the arguments after the program's name in the platform's syntax.
