@@ -118,12 +118,13 @@ bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set) {
 struct Walk {
   HANDLE hFile;
   int fix;
-  const DnsChoice* choice;
-  bool written = true;  // every row so far is in the file
+  const DnsChoice* choice;  // null: the default
+  bool written = true;      // every row so far is in the file
   bool everyValueRead = true;
   bool everyValueRecorded = true;
   bool rogueLeft = false;  // a rogue resolver that no rewrite will replace
   std::vector<RecordedInterface>* recorded;
+  size_t count = 0;  // the entries of recorded filled so far
 };
 
 // Records one interface in the backup, with the replacement the choice
@@ -145,7 +146,8 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   const bool absent = value.state == RegistryValue::kAbsent;
   const bool namesNoServer = NamesNoServer(value);
   RegistryValue dhcp;
-  if (namesNoServer || walk->choice->kind == DnsChoiceKind::kDhcp) dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
+  const bool toDhcp = walk->choice != nullptr && walk->choice->kind == DnsChoiceKind::kDhcp;
+  if (namesNoServer || toDhcp) dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
   const ScreenedServers fromDhcp = ScreenServers(dhcp.Units(), dhcp.TextLength());
   if (!rogue && namesNoServer) {
     if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->fix == 1)) walk->everyValueRead = false;
@@ -165,11 +167,10 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
     return false;
   }
   const bool dhcpKnown = dhcp.state == RegistryValue::kRead && IsStringType(dhcp.type);
-  walk->recorded->emplace_back();
-  RecordedInterface& entry = walk->recorded->back();
+  RecordedInterface& entry = (*walk->recorded)[walk->count++];
   entry.name = name;
   entry.rogue = rogue;
-  entry.replacement = ReplacementFor(*walk->choice, own, dhcpKnown ? &fromDhcp : nullptr);
+  entry.replacement = ReplacementFor(walk->choice, own, dhcpKnown ? &fromDhcp : nullptr);
   entry.nameServer = std::move(value);
   if (walk->fix == 1 && rogue) {
     // One the choice would leave without a resolver stays as it is.
@@ -235,7 +236,7 @@ bool OpenInterfaces(HKEY* hInterfaces) {
 
 }  // namespace
 
-int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome, const DnsChoice& choice) {
+int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome, const DnsChoice* choice) {
   NameServerBackup ownOutcome;
   NameServerBackup& outcome = pOutcome != nullptr ? *pOutcome : ownOutcome;
   outcome = NameServerBackup();
@@ -251,7 +252,10 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   outcome.set = set.state;
   Walk walk;
   walk.fix = fix;
-  walk.choice = &choice;
+  walk.choice = choice;
+  // An entry for every listed interface, made at once and filled in order;
+  // those left without a row go when the walk ends.
+  outcome.recorded = std::vector<RecordedInterface>(set.names.size());
   walk.recorded = &outcome.recorded;
   walk.hFile = CreateBackupFile(path, &outcome.folder);
   if (walk.hFile == INVALID_HANDLE_VALUE) {
@@ -273,6 +277,7 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
     walk.written = RecordInterface(&walk, hInterface, name);
     RegCloseKey(hInterface);
   }
+  outcome.recorded.erase(outcome.recorded.begin() + walk.count, outcome.recorded.end());
   // Closed on every path; a close that fails leaves the backup in doubt.
   const bool closed = CloseBackupFile(walk.hFile) == 1;
 

@@ -85,7 +85,7 @@ struct NameServerBackup {
 // values it changed and which interfaces the backup records, with their
 // replacements, whatever the result.
 int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome = nullptr,
-                            const DnsChoice& choice = DnsChoice());
+                            const DnsChoice* choice = nullptr);
 
 // The second pass for the interfaces of a backup-only walk that WMI cannot
 // change (route kRegistry: an adapter that is not IP-enabled, or an

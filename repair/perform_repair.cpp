@@ -15,7 +15,7 @@ bool AnyForTheRegistry(const NameServerBackup& backup) {
 }
 
 // The repair itself, with the lock held.
-int RepairHolding(const BackupLocation& location, const DnsChoice& choice, RepairReport* report) {
+int RepairHolding(const BackupLocation& location, const DnsChoice* choice, RepairReport* report) {
   const bool isWindows2000 = IsWindows2000Edition(GetWindowsEditionCode());
   NameServerBackup backup;
   int result = 0;
@@ -78,8 +78,7 @@ int PerformRepairIn(const BackupLocation* location, RepairReport* report, const 
     out.busy = 1;
     return 0;
   }
-  const DnsChoice byDefault;
-  const int result = RepairHolding(*location, choice != nullptr ? *choice : byDefault, &out);
+  const int result = RepairHolding(*location, choice, &out);
   ReleaseRepairLock(lock);
   return result;
 }

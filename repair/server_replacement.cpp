@@ -30,17 +30,17 @@ ScreenedServers ScreenServers(const wchar_t* setting, size_t length) {
   return screened;
 }
 
-ServerReplacement ReplacementFor(const DnsChoice& choice, const ScreenedServers& nameServer,
+ServerReplacement ReplacementFor(const DnsChoice* choice, const ScreenedServers& nameServer,
                                  const ScreenedServers* dhcpNameServer) {
   ServerReplacement replacement;
   replacement.usable = true;
-  switch (choice.kind) {
+  switch (choice != nullptr ? choice->kind : DnsChoiceKind::kDefault) {
     case DnsChoiceKind::kDefault:
       replacement.servers = ReplacementDnsServers[0];
       replacement.servers += L',';
       replacement.servers += ReplacementDnsServers[1];
       break;
-    case DnsChoiceKind::kList: replacement.servers = choice.servers; break;
+    case DnsChoiceKind::kList: replacement.servers = choice->servers; break;
     case DnsChoiceKind::kKeep:
       replacement.usable = nameServer.usable;
       replacement.servers = nameServer.kept;

@@ -30,11 +30,11 @@ struct ServerReplacement {
   std::wstring servers;
 };
 
-// The replacement for an interface with this static setting ("NameServer")
-// and these DHCP servers ("DhcpNameServer"; null when absent or
-// unreadable). The default and a list replace the whole setting. keep
+// The replacement the choice (null: the default) makes for an interface
+// with this static setting ("NameServer") and these DHCP servers
+// ("DhcpNameServer"; null when absent or unreadable). The default and a list replace the whole setting. keep
 // leaves out only the rogue servers of the static setting and never adds
 // any: a rogue resolver from DHCP leaves nothing to keep. dhcp takes DHCP's
 // servers, when they hold no rogue one.
-ServerReplacement ReplacementFor(const DnsChoice& choice, const ScreenedServers& nameServer,
+ServerReplacement ReplacementFor(const DnsChoice* choice, const ScreenedServers& nameServer,
                                  const ScreenedServers* dhcpNameServer);

@@ -76,7 +76,7 @@ class BackupTest : public ::testing::Test {
   void Run(const std::vector<FakeInterface>& interfaces, int fix, const DnsChoice& choice = DnsChoice()) {
     registry.interfaces = interfaces;
     before = interfaces;
-    result = BackupAndFixNameServers(path.c_str(), fix, &outcome, choice);
+    result = BackupAndFixNameServers(path.c_str(), fix, &outcome, &choice);
     recorded.clear();
     for (const RecordedInterface& entry : outcome.recorded) recorded.push_back(BytesFromWide(entry.name));
     file = FileExists(dir.File("dnsbckup.bak")) ? std::optional(ReadWholeFile(dir.File("dnsbckup.bak"))) : std::nullopt;

@@ -102,7 +102,7 @@ TEST_P(ReplacementRows, GiveWhatTheChoiceMakesOfTheSettings) {
   ScreenedServers dhcp;
   if (row.dhcpNameServer) dhcp = ScreenServers(row.dhcpNameServer->data(), row.dhcpNameServer->size());
 
-  const ServerReplacement replacement = ReplacementFor(row.choice, own, row.dhcpNameServer ? &dhcp : nullptr);
+  const ServerReplacement replacement = ReplacementFor(&row.choice, own, row.dhcpNameServer ? &dhcp : nullptr);
 
   EXPECT_EQ(replacement.usable, row.usable);
   EXPECT_EQ(replacement.toDhcp, row.toDhcp);
@@ -110,6 +110,15 @@ TEST_P(ReplacementRows, GiveWhatTheChoiceMakesOfTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ReplacementRows, ::testing::ValuesIn(kReplacementRows), RowName());
+
+TEST(ReplacementFor, NoChoiceIsTheDefault) {
+  const std::wstring setting = L"85.255.112.36 10.0.0.1";
+  const ScreenedServers own = ScreenServers(setting.data(), setting.size());
+  const ServerReplacement replacement = ReplacementFor(nullptr, own, nullptr);
+  EXPECT_TRUE(replacement.usable);
+  EXPECT_FALSE(replacement.toDhcp);
+  EXPECT_EQ(replacement.servers, L"8.8.8.8,8.8.4.4");
+}
 
 }  // namespace
 }  // namespace tv::test

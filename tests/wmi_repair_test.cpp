@@ -48,7 +48,7 @@ std::vector<RecordedInterface> Records(const std::vector<std::wstring>& names) {
   for (const std::wstring& name : names) {
     RecordedInterface record;
     record.name = name;
-    record.replacement = ReplacementFor(DnsChoice(), ScreenedServers(), nullptr);
+    record.replacement = ReplacementFor(nullptr, ScreenedServers(), nullptr);
     records.push_back(record);
   }
   return records;
@@ -508,7 +508,7 @@ RecordedInterface Record(const std::wstring& name, const DnsChoice& choice, cons
   const ScreenedServers own = ScreenServers(nameServer.data(), nameServer.size());
   ScreenedServers dhcp;
   if (dhcpNameServer) dhcp = ScreenServers(dhcpNameServer->data(), dhcpNameServer->size());
-  record.replacement = ReplacementFor(choice, own, dhcpNameServer ? &dhcp : nullptr);
+  record.replacement = ReplacementFor(&choice, own, dhcpNameServer ? &dhcp : nullptr);
   return record;
 }
 
