@@ -19,7 +19,7 @@ target_link_options(planted_dnsapi PRIVATE -static-libgcc)
 # case takes after its name.
 set(TV_E2E_CASES not_affected affected_wmi affected_win2k odd_values_win2k scan_failed scripted_check
                  scripted_repair disconnected_adapter every_adapter_clean sixteen_bit_win2k double_byte_folder_win2k
-                 planted_dll)
+                 dns_choices_win2k dns_dhcp_rogue_win2k planted_dll)
 set(TV_E2E_ARGS_planted_dll $<TARGET_FILE:planted_dnsapi>)
 set(TV_E2E_RUN ${CMAKE_CURRENT_LIST_DIR}/run_case.sh)
 

@@ -589,6 +589,80 @@ case "$case_name" in
       fail "the backup in the folder is not the three rows in code page 932"
     fi
     ;;
+  dns_choices_win2k)
+    # Windows 2000, the registry route: each choice of /dns, from the same
+    # settings, each run's backup restoring them by reg import.
+    resolvers 85.255.112.1 8.8.8.8
+    wine_step "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    wine_step "setting $guid_a" set_name_server "$guid_a" "10.0.0.1,85.255.112.10 10.0.0.2"
+    wine_step "setting the DHCP servers of $guid_a" \
+      wine reg add "$interfaces\\$guid_a" /v DhcpNameServer /d 10.0.0.5 /f >/dev/null
+    wine_step "setting $guid_b" set_name_server "$guid_b" "85.255.112.20,10.0.0.3"
+    wine_step "setting the DHCP servers of $guid_b" \
+      wine reg add "$interfaces\\$guid_b" /v DhcpNameServer /d '10.0.0.6 10.0.0.7' /f >/dev/null
+    wine_step "setting $guid_c" set_name_server "$guid_c" "192.168.1.1"
+    wine_step "exporting the registry before the repairs" export_interfaces "$dir/registry-before.reg"
+    backups=$dir/backups
+    mkdir -p "$backups"
+    folder=$(winepath -w "$backups")
+    log=$(winepath -w "$dir/repair.log")
+    record=0
+    # <how /dns is written> <the log's dns> <NameServer of a> <NameServer of b>
+    for choice in "9.9.9.9,1.1.1.1|9.9.9.9,1.1.1.1|9.9.9.9,1.1.1.1|9.9.9.9,1.1.1.1" \
+                  "KEEP|keep|10.0.0.1,10.0.0.2|10.0.0.3" "dhcp|dhcp||"; do
+      IFS='|' read -r written named want_a want_b <<<"$choice"
+      record=$((record + 1))
+      script 3010 "/repair /dns $written /backup \"$folder\" /log \"$log\""
+      expect_name_server "$guid_a" "$want_a"
+      expect_name_server "$guid_b" "$want_b"
+      expect_name_server "$guid_c" "192.168.1.1"
+      expect_log "$dir/repair.log" "$record" dns "$named"
+      expect_log "$dir/repair.log" "$record" outcome reboot
+      expect_log "$dir/repair.log" "$record" backup "$folder\\dnsbckup.bak"
+      expect_import_restores "$backups/dnsbckup.bak"
+    done
+    expect_log_lines "$dir/repair.log" 3
+    kept=$(find "$backups" -mindepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+    [ "$kept" = "dnsbckup.1.bak dnsbckup.2.bak dnsbckup.bak " ] || fail "the backup folder holds $kept"
+    ;;
+  dns_dhcp_rogue_win2k)
+    # Windows 2000: DHCP servers that are themselves rogue. Back to DHCP, or
+    # keeping the rest of a setting DHCP's rogue servers fill, would leave a
+    # rogue resolver: the repair fails, and nothing is lost.
+    resolvers 85.255.112.1 8.8.8.8
+    wine_step "setting Windows 2000" wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+    wine_step "setting $guid_a" set_name_server "$guid_a" "85.255.112.10"
+    wine_step "setting the DHCP servers of $guid_a" \
+      wine reg add "$interfaces\\$guid_a" /v DhcpNameServer /d '10.0.0.5 85.255.112.11' /f >/dev/null
+    wine_step "setting the DHCP servers of $guid_b" \
+      wine reg add "$interfaces\\$guid_b" /v DhcpNameServer /d 85.255.112.12 /f >/dev/null
+    wine_step "setting $guid_c" set_name_server "$guid_c" "192.168.1.1"
+    wine_step "exporting the registry before the repairs" export_interfaces "$dir/registry-before.reg"
+    backups=$dir/backups
+    mkdir -p "$backups"
+    printf 'an earlier record\r\n' >"$backups/dnsbckup.bak"
+    folder_state "$backups" >"$dir/folder-before.txt"
+    folder=$(winepath -w "$backups")
+    log=$(winepath -w "$dir/repair.log")
+    script 1 "/repair /dns dhcp /backup \"$folder\" /log \"$log\""
+    script 1 "-repair -dns Keep -backup \"$folder\" -log \"$log\""
+    # Usage errors do nothing at all, not even create their log.
+    script 87 "/repair /dns 9.9.9.9,85.255.112.13 /backup \"$folder\" /log \"$(winepath -w "$dir/never.log")\""
+    script 87 "/check /dns keep /log \"$(winepath -w "$dir/never.log")\""
+    script 87 "/repair /dns 9.9.9.9 /dns keep /backup \"$folder\""
+    [ ! -e "$dir/never.log" ] || fail "a usage error created its log"
+    wine_step "exporting the registry after the repairs" export_interfaces "$dir/registry-after.reg"
+    cmp -s "$dir/registry-before.reg" "$dir/registry-after.reg" || fail "the registry changed"
+    folder_state "$backups" | cmp -s "$dir/folder-before.txt" - || fail "the backup folder changed"
+    expect_log_lines "$dir/repair.log" 2
+    for record in 1 2; do
+      expect_log "$dir/repair.log" "$record" outcome failed
+      expect_log "$dir/repair.log" "$record" exit 1
+      expect_log "$dir/repair.log" "$record" backup ""
+    done
+    expect_log "$dir/repair.log" 1 dns dhcp
+    expect_log "$dir/repair.log" 2 dns keep
+    ;;
   *)
     echo "unknown case $case_name" >&2
     exit 2
