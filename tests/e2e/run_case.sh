@@ -382,8 +382,7 @@ case "$case_name" in
     script 3 "/check /log \"$(winepath -w "$logs/theirs.csv")\""
     cmp -s "$logs/theirs.csv" "$dir/theirs.before" || fail "a file that is no log was changed"
     # The version is the executable's file version, from its version block.
-    version=$(x86_64-w64-mingw32-windres -i "$dir/app/tolvane.exe" -O rc |
-      sed -n 's/^ *VALUE "FileVersion", "\([^"]*\)"$/\1/p')
+    version=$(python3 "$here/../support/file_version.py" "$dir/app/tolvane.exe")
     [ -n "$version" ] || fail "no FileVersion in the executable's version block"
     expect_log "$logs/dns checks.log" 1 version "$version"
     expect_log "$logs/dns checks.log" 1 dns default
