@@ -86,9 +86,23 @@ struct InterfaceSet {
   InterfaceSetState state;
 };
 
-bool ReadSetState(HKEY hInterfaces, InterfaceSetState* state) {
+// Keeps the error of the first call that failed, the one that decided the
+// outcome; says whether this one succeeded.
+bool Succeeded(LONG status, DWORD* error) {
+  if (status != ERROR_SUCCESS && *error == 0) *error = static_cast<DWORD>(status);
+  return status == ERROR_SUCCESS;
+}
+
+// The same for a call that sets the thread's last error.
+void NoteLastError(DWORD* error) { Succeeded(static_cast<LONG>(GetLastError()), error); }
+
+LONG ReadSetStateStatus(HKEY hInterfaces, InterfaceSetState* state) {
   return RegQueryInfoKeyW(hInterfaces, nullptr, nullptr, nullptr, &state->count, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, &state->lastWrite) == ERROR_SUCCESS;
+                          nullptr, nullptr, &state->lastWrite);
+}
+
+bool ReadSetState(HKEY hInterfaces, InterfaceSetState* state) {
+  return ReadSetStateStatus(hInterfaces, state) == ERROR_SUCCESS;
 }
 
 bool SetUnchanged(HKEY hInterfaces, const InterfaceSetState& set) {
@@ -100,15 +114,15 @@ bool SetUnchanged(HKEY hInterfaces, const InterfaceSetState& set) {
 
 // Every name, by index, while nothing changes: a subkey removed meanwhile
 // would shift the later ones, and the next one would never be seen.
-bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set) {
-  if (!ReadSetState(hInterfaces, &set->state)) return false;
+bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set, DWORD* error) {
+  if (!Succeeded(ReadSetStateStatus(hInterfaces, &set->state), error)) return false;
   for (DWORD index = 0;; ++index) {
     WCHAR name[kNameCapacity];
     DWORD nameLength = kNameCapacity;
     std::memset(name, 0, sizeof name);
     const LONG status = RegEnumKeyExW(hInterfaces, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS || nameLength >= kNameCapacity) return false;
+    if (!Succeeded(status, error) || nameLength >= kNameCapacity) return false;
     set->names.emplace_back(name, nameLength);
   }
   return set->names.size() == set->state.count && SetUnchanged(hInterfaces, set->state);
@@ -124,7 +138,8 @@ struct Walk {
   bool everyValueRecorded = true;
   bool rogueLeft = false;  // a rogue resolver that no rewrite will replace
   std::vector<RecordedInterface>* recorded;
-  size_t count = 0;  // the entries of recorded filled so far
+  size_t count = 0;        // the entries of recorded filled so far
+  DWORD* error = nullptr;  // where the first failure goes
 };
 
 // Records one interface in the backup, with the replacement the choice
@@ -134,6 +149,7 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   if (value.state == RegistryValue::kUnreadable) {
     // Whether it is rogue cannot be known; it stays as it is.
     walk->everyValueRead = false;
+    Succeeded(static_cast<LONG>(value.error), walk->error);
     return true;
   }
   // Every address of a string value, every string of a multi-string; other
@@ -150,7 +166,10 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   if (namesNoServer || toDhcp) dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
   const ScreenedServers fromDhcp = ScreenServers(dhcp.Units(), dhcp.TextLength());
   if (!rogue && namesNoServer) {
-    if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->fix == 1)) walk->everyValueRead = false;
+    if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->fix == 1)) {
+      walk->everyValueRead = false;
+      Succeeded(static_cast<LONG>(dhcp.error), walk->error);
+    }
     rogue = fromDhcp.rogue;
   }
   // Only a value a repair may create needs its deletion row.
@@ -164,6 +183,7 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
     return true;
   }
   if (AppendLineToFile(walk->hFile, section.c_str()) != 1 || AppendLineToFile(walk->hFile, row.c_str()) != 1) {
+    NoteLastError(walk->error);
     return false;
   }
   const bool dhcpKnown = dhcp.state == RegistryValue::kRead && IsStringType(dhcp.type);
@@ -184,8 +204,9 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
 }
 
 // The text's bytes with its NUL, as REG_SZ data.
-bool WriteNameServer(HKEY hInterface, const WCHAR* text, DWORD size) {
-  return RegSetValueExW(hInterface, kNameServer, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size) == ERROR_SUCCESS;
+bool WriteNameServer(HKEY hInterface, const WCHAR* text, DWORD size, DWORD* error) {
+  return Succeeded(RegSetValueExW(hInterface, kNameServer, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size),
+                   error);
 }
 
 // Whether the value reads as the data, and nothing else.
@@ -200,7 +221,7 @@ bool ReadsAs(const RegistryValue& value, const WCHAR* text, DWORD size) {
 // stays as it was, or the set of interfaces changed: then nothing further is
 // written.
 bool RewritePlanned(HKEY hInterfaces, const InterfaceSetState& set, const std::vector<RecordedInterface>& recorded,
-                    int* pChanged) {
+                    int* pChanged, DWORD* error) {
   bool allRewritten = true;
   for (const RecordedInterface& entry : recorded) {
     if (entry.route != RepairRoute::kRegistry) continue;
@@ -209,14 +230,14 @@ bool RewritePlanned(HKEY hInterfaces, const InterfaceSetState& set, const std::v
     // Back to DHCP: an empty text.
     const WCHAR* text = entry.replacement.toDhcp ? L"" : entry.replacement.servers.c_str();
     const DWORD size = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(WCHAR));
-    if (RegOpenKeyExW(hInterfaces, entry.name.c_str(), 0, KEY_ALL_ACCESS, &hInterface) != ERROR_SUCCESS) {
+    if (!Succeeded(RegOpenKeyExW(hInterfaces, entry.name.c_str(), 0, KEY_ALL_ACCESS, &hInterface), error)) {
       allRewritten = false;
       continue;
     }
     // A value changed since the backup recorded it would be lost without a
     // record: it is left for another run.
     if (SameValue(ReadWholeValue(hInterface, kNameServer), entry.nameServer) &&
-        WriteNameServer(hInterface, text, size)) {
+        WriteNameServer(hInterface, text, size, error)) {
       // Read back: only what the choice asked for counts as repaired, and
       // only the recorded value as unchanged.
       const RegistryValue written = ReadWholeValue(hInterface, kNameServer);
@@ -230,8 +251,8 @@ bool RewritePlanned(HKEY hInterfaces, const InterfaceSetState& set, const std::v
   return SetUnchanged(hInterfaces, set) && allRewritten;
 }
 
-bool OpenInterfaces(HKEY* hInterfaces) {
-  return RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, hInterfaces) == ERROR_SUCCESS;
+bool OpenInterfaces(HKEY* hInterfaces, DWORD* error) {
+  return Succeeded(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, hInterfaces), error);
 }
 
 }  // namespace
@@ -243,9 +264,9 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   if (path == nullptr) return 0;
 
   HKEY hInterfaces = nullptr;
-  if (!OpenInterfaces(&hInterfaces)) return 0;
+  if (!OpenInterfaces(&hInterfaces, &outcome.error)) return 0;
   InterfaceSet set;
-  if (!ListInterfaces(hInterfaces, &set)) {
+  if (!ListInterfaces(hInterfaces, &set, &outcome.error)) {
     RegCloseKey(hInterfaces);
     return 0;
   }
@@ -253,24 +274,27 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   Walk walk;
   walk.fix = fix;
   walk.choice = choice;
+  walk.error = &outcome.error;
   // An entry for every listed interface, made at once and filled in order;
   // those left without a row go when the walk ends.
   outcome.recorded = std::vector<RecordedInterface>(set.names.size());
   walk.recorded = &outcome.recorded;
   walk.hFile = CreateBackupFile(path, &outcome.folder);
   if (walk.hFile == INVALID_HANDLE_VALUE) {
+    NoteLastError(&outcome.error);
     UndoBackupFolderChange(&outcome.folder);
     RegCloseKey(hInterfaces);
     return 0;
   }
   walk.written = AppendLineToFile(walk.hFile, kHeaderRow) == 1;
+  if (!walk.written) NoteLastError(&outcome.error);
 
   bool walked = true;
   for (const std::wstring& name : set.names) {
     if (!walk.written) break;
     HKEY hInterface = nullptr;
     // A name that no longer opens was removed since it was listed.
-    if (RegOpenKeyExW(hInterfaces, name.c_str(), 0, KEY_ALL_ACCESS, &hInterface) != ERROR_SUCCESS) {
+    if (!Succeeded(RegOpenKeyExW(hInterfaces, name.c_str(), 0, KEY_ALL_ACCESS, &hInterface), &outcome.error)) {
       walked = false;
       break;
     }
@@ -280,6 +304,7 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   outcome.recorded.erase(outcome.recorded.begin() + walk.count, outcome.recorded.end());
   // Closed on every path; a close that fails leaves the backup in doubt.
   const bool closed = CloseBackupFile(walk.hFile) == 1;
+  if (!closed) NoteLastError(&outcome.error);
 
   int result = 0;
   if (!walk.written || !closed || !walked || !SetUnchanged(hInterfaces, set.state)) {
@@ -287,7 +312,8 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
     UndoBackupFolderChange(&outcome.folder);
     outcome.recorded.clear();
   } else if (fix == 1) {
-    const bool rewritten = RewritePlanned(hInterfaces, set.state, outcome.recorded, &outcome.changedValues);
+    const bool rewritten =
+        RewritePlanned(hInterfaces, set.state, outcome.recorded, &outcome.changedValues, &outcome.error);
     result = rewritten && !walk.rogueLeft && walk.everyValueRead ? 1 : 0;
   } else {
     result = walk.everyValueRead && walk.everyValueRecorded ? 1 : 0;
@@ -296,12 +322,14 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   return result;
 }
 
-int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged) {
+int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged, DWORD* pError) {
   int changed = 0;
+  DWORD ownError = 0;
+  DWORD* error = pError != nullptr ? pError : &ownError;
   HKEY hInterfaces = nullptr;
   bool rewritten = false;
-  if (OpenInterfaces(&hInterfaces)) {
-    rewritten = RewritePlanned(hInterfaces, backup.set, backup.recorded, &changed);
+  if (OpenInterfaces(&hInterfaces, error)) {
+    rewritten = RewritePlanned(hInterfaces, backup.set, backup.recorded, &changed, error);
     RegCloseKey(hInterfaces);
   }
   if (pChanged != nullptr) *pChanged = changed;

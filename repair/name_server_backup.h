@@ -47,6 +47,9 @@ struct NameServerBackup {
   std::vector<RecordedInterface> recorded;
   // The set of interfaces the walk saw.
   InterfaceSetState set;
+  // The system's error for the first call that failed (a Win32 error code);
+  // 0 when none did, as when a value changed or a rogue one has no row.
+  DWORD error = 0;
 };
 
 // Walks the interfaces under
@@ -93,5 +96,6 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
 // as on Windows 2000, while the set of interfaces is still the one the walk
 // saw and its value still the one recorded; each write is read back.
 // Returns 1 when every one reads back replaced, 0 otherwise; pChanged, when
-// given, receives the number of values changed.
-int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged = nullptr);
+// given, receives the number of values changed, and pError, when given and
+// still 0, the error of the first call that failed.
+int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged = nullptr, DWORD* pError = nullptr);

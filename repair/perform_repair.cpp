@@ -28,11 +28,13 @@ int RepairHolding(const BackupLocation& location, const DnsChoice* choice, Repai
   } else if (BackupAndFixNameServers(location.longPath.c_str(), 0, &backup, choice) == 1) {
     // Only a backup that records every interface exactly lets WMI change
     // anything, and only the adapters it records.
-    result = RepairThroughWmi(backup.recorded, &changed, &rebootRequired);
+    HRESULT failure = S_OK;
+    result = RepairThroughWmi(backup.recorded, &changed, &rebootRequired, &failure);
+    backup.error = static_cast<DWORD>(failure);
     if (AnyForTheRegistry(backup)) {
       // What WMI cannot change takes effect after a restart, as on Windows 2000.
       int changedValues = 0;
-      if (FixNameServersInRegistry(backup, &changedValues) == 1) {
+      if (FixNameServersInRegistry(backup, &changedValues, &backup.error) == 1) {
         rebootRequired = 1;
       } else {
         result = 0;
@@ -40,6 +42,7 @@ int RepairHolding(const BackupLocation& location, const DnsChoice* choice, Repai
       changed += changedValues;
     }
   }
+  if (result != 1) report->error = backup.error;
   if (changed == 0) {
     // The repair was asked for because a rogue resolver was found: a run
     // that changed nothing has failed, and leaves the folder as it found it

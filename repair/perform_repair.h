@@ -33,6 +33,9 @@ struct RepairReport {
   // failure that changed something), while it is still there; empty when
   // none.
   std::wstring backupPath;
+  // When the repair failed because a call to the system failed: that call's
+  // error, a Win32 error code or an HRESULT (the first that failed); else 0.
+  DWORD error;
 };
 
 // PerformRepair with the backup at the given location instead of beside the

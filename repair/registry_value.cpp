@@ -7,6 +7,12 @@ namespace {
 // A value that keeps changing between asking its size and reading it.
 constexpr int kReadAttempts = 4;
 
+// An absent value is no failure; anything else keeps the registry's word.
+RegistryValue& Unreadable(RegistryValue& value, LONG status) {
+  if (value.state == RegistryValue::kUnreadable) value.error = static_cast<DWORD>(status);
+  return value;
+}
+
 }  // namespace
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
@@ -20,7 +26,7 @@ RegistryValue ReadWholeValue(HKEY hKey, const WCHAR* name) {
     DWORD capacity = 0;
     LONG status = RegQueryValueExW(hKey, name, nullptr, &type, nullptr, &capacity);
     if (status == ERROR_FILE_NOT_FOUND) value.state = RegistryValue::kAbsent;
-    if (status != ERROR_SUCCESS) return value;
+    if (status != ERROR_SUCCESS) return Unreadable(value, status);
     std::vector<BYTE> data(static_cast<size_t>(capacity) + sizeof(WCHAR), 0);
     DWORD size = capacity;
     status = RegQueryValueExW(hKey, name, nullptr, &type, data.data(), &size);
@@ -33,9 +39,9 @@ RegistryValue ReadWholeValue(HKEY hKey, const WCHAR* name) {
     }
     if (status == ERROR_FILE_NOT_FOUND) value.state = RegistryValue::kAbsent;
     // ERROR_MORE_DATA: the value grew since its size was asked.
-    if (status != ERROR_MORE_DATA) return value;
+    if (status != ERROR_MORE_DATA) return Unreadable(value, status);
   }
-  return value;
+  return Unreadable(value, ERROR_MORE_DATA);
 }
 
 bool SameValue(const RegistryValue& a, const RegistryValue& b) {

@@ -15,6 +15,8 @@ struct RegistryValue {
   // size bytes of data, then a NUL unit; empty unless read.
   std::vector<BYTE> data;
   DWORD size = 0;
+  // Why it could not be read: the registry's error; 0 unless unreadable.
+  DWORD error = 0;
 
   // The data as 16-bit units, a partial last unit left out.
   const WCHAR* Units() const { return reinterpret_cast<const WCHAR*>(data.data()); }

@@ -30,16 +30,23 @@ struct WmiPass {
   std::vector<RecordedInterface>* recorded = nullptr;
   // Every adapter's interface was known.
   bool everySettingRead = true;
+  // The first call that failed, for the log.
+  HRESULT failure = S_OK;
+
+  // Keeps the first failure; says whether this call succeeded.
+  bool Ok(HRESULT hr) {
+    if (FAILED(hr) && SUCCEEDED(failure)) failure = hr;
+    return SUCCEEDED(hr);
+  }
+  // A failed call hands back nothing we own, whatever it left in the slot.
+  template <typename T>
+  bool Obtained(HRESULT hr, T*& object) {
+    if (!Ok(hr)) object = nullptr;
+    return object != nullptr;
+  }
 };
 
 enum class AdapterOutcome { NotRogue, Changed, ChangedRebootNeeded, NotIpEnabled, LeftRogue, Failed };
-
-// A failed call hands back nothing we own, whatever it left in the slot.
-template <typename T>
-bool Obtained(HRESULT hr, T*& object) {
-  if (FAILED(hr)) object = nullptr;
-  return object != nullptr;
-}
 
 BSTR AnsiToBstr(const char* text) {
   WCHAR wide[MAX_PATH];
@@ -70,28 +77,28 @@ bool RunQuery(WmiPass& pass) {
       pass.pServices->ExecQuery(bstrLanguage, bstrQuery, WBEM_FLAG_FORWARD_ONLY, nullptr, &pass.pEnumerator);
   SysFreeString(bstrQuery);
   SysFreeString(bstrLanguage);
-  return Obtained(hr, pass.pEnumerator);
+  return pass.Obtained(hr, pass.pEnumerator);
 }
 
 // Everything up to the first adapter; what was obtained is in the pass.
 bool SetUpPass(WmiPass& pass) {
-  if (FAILED(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
-                                  nullptr, EOAC_NONE, nullptr))) {
+  if (!pass.Ok(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
+                                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr))) {
     return false;
   }
   HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
                                 reinterpret_cast<LPVOID*>(&pass.pLocator));
-  if (!Obtained(hr, pass.pLocator)) return false;
+  if (!pass.Obtained(hr, pass.pLocator)) return false;
 
   // ConnectServer takes a BSTR, so the namespace is made one for the call.
   BSTR bstrNamespace = SysAllocString(kNamespace);
   if (bstrNamespace == nullptr) return false;
   hr = pass.pLocator->ConnectServer(bstrNamespace, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &pass.pServices);
   SysFreeString(bstrNamespace);
-  if (!Obtained(hr, pass.pServices)) return false;
+  if (!pass.Obtained(hr, pass.pServices)) return false;
 
-  if (FAILED(CoSetProxyBlanket(pass.pServices, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                               RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
+  if (!pass.Ok(CoSetProxyBlanket(pass.pServices, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                                 RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
     return false;
   }
   if (!RunQuery(pass)) return false;
@@ -102,19 +109,19 @@ bool SetUpPass(WmiPass& pass) {
   if (pass.bstrMethodName == nullptr) return false;
 
   hr = pass.pServices->GetObject(pass.bstrClassName, 0, nullptr, &pass.pClass, nullptr);
-  return Obtained(hr, pass.pClass);
+  return pass.Obtained(hr, pass.pClass);
 }
 
 // Reads one server list, its servers joined by commas, and tests its
 // addresses until the first rogue one. False when the list cannot be read,
 // which ends the pass.
-bool ExamineServerList(SAFEARRAY* psa, bool* pRogue, std::wstring* pServers) {
+bool ExamineServerList(WmiPass& pass, SAFEARRAY* psa, bool* pRogue, std::wstring* pServers) {
   LONG lower = 0;
   LONG upper = 0;
-  if (FAILED(SafeArrayGetLBound(psa, 1, &lower))) return false;
-  if (FAILED(SafeArrayGetUBound(psa, 1, &upper))) return false;
+  if (!pass.Ok(SafeArrayGetLBound(psa, 1, &lower))) return false;
+  if (!pass.Ok(SafeArrayGetUBound(psa, 1, &upper))) return false;
   BSTR* pElements = nullptr;
-  if (FAILED(SafeArrayAccessData(psa, reinterpret_cast<void**>(&pElements)))) return false;
+  if (!pass.Ok(SafeArrayAccessData(psa, reinterpret_cast<void**>(&pElements)))) return false;
   if (pElements == nullptr) {
     SafeArrayUnaccessData(psa);
     return false;
@@ -132,7 +139,7 @@ bool ExamineServerList(SAFEARRAY* psa, bool* pRogue, std::wstring* pServers) {
     int found = 0;
     if (IsRogueDnsServer(&found, address) == 1 && found == 1) *pRogue = true;
   }
-  return SUCCEEDED(SafeArrayUnaccessData(psa));
+  return pass.Ok(SafeArrayUnaccessData(psa));
 }
 
 // What the method's own result says: 0 is done, 1 is done with a reboot
@@ -189,7 +196,7 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const
   VARIANT vPath;
   VariantInit(&vPath);
   BSTR bstrPath = nullptr;
-  if (SUCCEEDED(pAdapter->Get(kRelativePath, 0, &vPath, nullptr, nullptr)) && vPath.vt == VT_BSTR &&
+  if (pass.Ok(pAdapter->Get(kRelativePath, 0, &vPath, nullptr, nullptr)) && vPath.vt == VT_BSTR &&
       vPath.bstrVal != nullptr) {
     bstrPath = SysAllocString(vPath.bstrVal);
   }
@@ -206,13 +213,13 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const
   VARIANT vServers;
   VariantInit(&vServers);
   if (replacement.toDhcp) vServers.vt = VT_NULL;
-  if (Obtained(pass.pClass->GetMethod(kMethod, 0, &pInSignature, nullptr), pInSignature) &&
-      Obtained(pInSignature->SpawnInstance(0, &pInParams), pInParams) &&
-      (replacement.toDhcp || SUCCEEDED(BuildDnsServerArray(&vServers, replacement.servers))) &&
-      SUCCEEDED(pInParams->Put(kServerList, 0, &vServers, 0))) {
+  if (pass.Obtained(pass.pClass->GetMethod(kMethod, 0, &pInSignature, nullptr), pInSignature) &&
+      pass.Obtained(pInSignature->SpawnInstance(0, &pInParams), pInParams) &&
+      (replacement.toDhcp || pass.Ok(BuildDnsServerArray(&vServers, replacement.servers))) &&
+      pass.Ok(pInParams->Put(kServerList, 0, &vServers, 0))) {
     const HRESULT hr =
         pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr, pInParams, &pOutParams, nullptr);
-    outcome = Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
+    outcome = pass.Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
   }
   VariantClear(&vServers);
   pAdapter->Release();
@@ -226,12 +233,12 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const
 // Reads the adapter's list: its servers, and whether one is rogue. A list
 // that cannot be read or is no string array has nothing to test; false when
 // a list's array cannot be read, which ends the pass.
-bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue, std::wstring* pServers) {
+bool ExamineAdapter(WmiPass& pass, IWbemClassObject* pAdapter, bool* pRogue, std::wstring* pServers) {
   VARIANT vServers;
   VariantInit(&vServers);
   pAdapter->Get(kServerList, 0, &vServers, nullptr, nullptr);
   bool listRead = true;
-  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(vServers.parray, pRogue, pServers);
+  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(pass, vServers.parray, pRogue, pServers);
   VariantClear(&vServers);
   return listRead;
 }
@@ -240,7 +247,7 @@ bool ExamineAdapter(IWbemClassObject* pAdapter, bool* pRogue, std::wstring* pSer
 AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
   bool rogue = false;
   std::wstring servers;
-  if (!ExamineAdapter(pAdapter, &rogue, &servers)) {
+  if (!ExamineAdapter(pass, pAdapter, &rogue, &servers)) {
     pAdapter->Release();
     return AdapterOutcome::Failed;
   }
@@ -282,12 +289,12 @@ bool EveryListAsReplaced(WmiPass& pass) {
   for (;;) {
     IWbemClassObject* pAdapter = nullptr;
     ULONG returned = 0;
-    if (FAILED(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) return false;
+    if (!pass.Ok(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) return false;
     if (returned == 0) return true;
     if (pAdapter == nullptr) return false;
     bool rogue = false;
     std::wstring servers;
-    const bool listRead = ExamineAdapter(pAdapter, &rogue, &servers);
+    const bool listRead = ExamineAdapter(pass, pAdapter, &rogue, &servers);
     const RecordedInterface* record = RecordOf(pass, pAdapter);
     pAdapter->Release();
     if (!listRead) return false;
@@ -329,10 +336,16 @@ HRESULT BuildReplacementDnsArray(VARIANT* pVariant) {
   return BuildDnsServerArray(pVariant, std::wstring(ReplacementDnsServers[0]) + L"," + ReplacementDnsServers[1]);
 }
 
-int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdapters, int* pRebootRequired) {
+int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdapters, int* pRebootRequired,
+                     HRESULT* pFailure) {
   if (pChangedAdapters != nullptr) *pChangedAdapters = 0;
   if (pRebootRequired != nullptr) *pRebootRequired = 0;
-  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 0;
+  if (pFailure != nullptr) *pFailure = S_OK;
+  const HRESULT joined = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (FAILED(joined)) {
+    if (pFailure != nullptr) *pFailure = joined;
+    return 0;
+  }
 
   WmiPass pass;
   pass.recorded = &recorded;
@@ -343,8 +356,7 @@ int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdap
   while (!failed) {
     IWbemClassObject* pAdapter = nullptr;
     ULONG returned = 0;
-    const HRESULT hr = pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned);
-    if (FAILED(hr)) {
+    if (!pass.Ok(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) {
       failed = true;
       break;
     }
@@ -380,6 +392,7 @@ int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdap
   // What was changed is read back: success is what the adapters say now.
   if (!failed && changed > 0 && !EveryListAsReplaced(pass)) rogueLeft = true;
   EndPass(pass);
+  if (pFailure != nullptr) *pFailure = pass.failure;
   if (pChangedAdapters != nullptr) *pChangedAdapters = changed;
   if (pRebootRequired != nullptr) *pRebootRequired = rebootRequired ? 1 : 0;
   return failed || rogueLeft ? 0 : 1;

@@ -43,6 +43,8 @@ HRESULT BuildReplacementDnsArray(VARIANT* pVariant);
 //
 // pChangedAdapters, when given, receives the number of adapters changed,
 // whatever the result; pRebootRequired receives 1 when any adapter answered
-// "done, reboot needed" (1), else 0.
+// "done, reboot needed" (1), else 0; pFailure receives the HRESULT of the
+// first COM or WMI call that failed, else S_OK (a method's own non-zero
+// result is no HRESULT, and is not one).
 int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdapters = nullptr,
-                     int* pRebootRequired = nullptr);
+                     int* pRebootRequired = nullptr, HRESULT* pFailure = nullptr);

@@ -111,6 +111,7 @@ struct DriverCase {
   std::vector<std::wstring> valuesAfter;  // NameServer of each interface afterwards
   int rebootRequired;
   DnsChoice choice = DnsChoice();  // what replaces a rogue setting
+  DWORD error = 0;                 // the system's error the report gives
 };
 
 class RepairRouteTest : public RepairDriverTest, public ::testing::WithParamInterface<DriverCase> {};
@@ -130,8 +131,10 @@ TEST_P(RepairRouteTest, TakesTheRouteOfTheEditionKeepsEveryRecordAndReports) {
   report.busy = 7;
   report.backupKept = 7;
   report.backupPath = L"x";
+  report.error = 7;
 
   EXPECT_EQ(PerformRepairIn(nullptr, &report, &c.choice), c.result);
+  EXPECT_EQ(report.error, c.error) << std::hex << report.error;
 
   const Folder expected =
       c.backup ? Folder{{"dnsbckup.bak", "file:" + *c.backup}, {"dnsbckup.1.bak", "file:" + kOld}} : folderBefore;
@@ -202,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 0,
                    .valuesAfter = {Sz(kRogue), Sz("10.0.0.2")},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         DriverCase{.name = "Windows2000RewriteFails",
                    .windows2000 = true,
                    .interfaces = {{.name = "{a}", .nameServer = Sz(kRogue), .setResult = ERROR_ACCESS_DENIED}},
@@ -210,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 0,
                    .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         // Once something changed, its record stays, whatever the result.
         DriverCase{.name = "Windows2000PartlyRepaired",
                    .windows2000 = true,
@@ -220,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = kRogueRows + BackupRows("{b}", kRogue),
                    .comJoined = 0,
                    .valuesAfter = {kReplaced, Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         DriverCase{.name = "Windows2000RogueLeftWithoutARow",
                    .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)}, {"{b}", Sz(std::string("10.0.0.1\r\n") + kRogue)}},
@@ -237,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 0,
                    .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         DriverCase{.name = "Windows2000BackupCannotBeWritten",
                    .windows2000 = true,
                    .interfaces = {{"{a}", Sz(kRogue)}},
@@ -246,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 0,
                    .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_IO_DEVICE},
         DriverCase{.name = "WmiRepairSucceeds",
                    .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
@@ -289,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
             .backup = std::nullopt,
             .comJoined = 0,
             .valuesAfter = {Sz(kRogue)},
-            .rebootRequired = 0},
+            .rebootRequired = 0,
+            .error = ERROR_ACCESS_DENIED},
         DriverCase{
             .name = "WmiWithoutAWholeBackupChangesNothing",
             .windows2000 = false,
@@ -303,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
             .backup = std::nullopt,
             .comJoined = 0,
             .valuesAfter = {Sz(kRogue)},
-            .rebootRequired = 0},
+            .rebootRequired = 0,
+            .error = ERROR_DISK_FULL},
         DriverCase{.name = "WmiWithoutAnExactBackupChangesNothing",
                    .windows2000 = false,
                    .interfaces = {{"{a}", Sz("10.0.0.1")},
@@ -322,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 0,
                    .valuesAfter = {Sz("10.0.0.1")},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         DriverCase{.name = "WmiFailsBeforeAnyChange",
                    .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
@@ -331,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 1,
                    .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = static_cast<DWORD>(E_FAIL)},
         DriverCase{
             .name = "WmiChangesNothing",
             .windows2000 = false,
@@ -345,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
             .backup = std::nullopt,
             .comJoined = 1,
             .valuesAfter = {Sz(kRogue)},
-            .rebootRequired = 0},
+            .rebootRequired = 0,
+            .error = static_cast<DWORD>(E_FAIL)},
         DriverCase{.name = "WmiFindsNothingRogue",
                    .windows2000 = false,
                    .interfaces = {{"{a}", Sz("10.0.0.1")}},
@@ -384,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .backup = std::nullopt,
                    .comJoined = 1,
                    .valuesAfter = {Sz(kRogue)},
-                   .rebootRequired = 0},
+                   .rebootRequired = 0,
+                   .error = ERROR_ACCESS_DENIED},
         DriverCase{.name = "WmiShowsNoAdapterOfARogueInterface",
                    .windows2000 = false,
                    .interfaces = {{"{a}", Sz(kRogue)}},
@@ -407,7 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
             .backup = kRogueRows,
             .comJoined = 1,
             .valuesAfter = {Sz(kRogue)},
-            .rebootRequired = 0},
+            .rebootRequired = 0,
+            .error = static_cast<DWORD>(E_FAIL)},
         // Every choice of replacement, on both routes.
         DriverCase{.name = "Windows2000WritesAListJoinedByCommas",
                    .windows2000 = true,

@@ -79,8 +79,9 @@ struct RunRow {
   int repairs;
   std::string line;
   const char* summary;
-  int busy = 0;        // the repair found another one running
-  int backupKept = 0;  // the repair left its backup, whose name another run took over
+  int busy = 0;           // the repair found another one running
+  int backupKept = 0;     // the repair left its backup, whose name another run took over
+  DWORD repairError = 0;  // the system's error the repair reports
 };
 
 const char kBackup[] = "Z:\\srv\\backups\\dnsbckup.bak";
@@ -172,6 +173,31 @@ const RunRow kRows[] = {
      .repairs = 1,
      .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, ""),
      .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver"},
+    // The system's word on a failed repair goes in the log: a Win32 error,
+    // or an HRESULT from WMI.
+    {.name = "RepairFailedWithAWin32Error",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 0,
+     .backup = "",
+     .exitCode = 1,
+     .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, "", "0x00000005"),
+     .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver",
+     .repairError = ERROR_ACCESS_DENIED},
+    {.name = "RepairFailedWithAnHresult",
+     .action = ScriptAction::kRepair,
+     .resolvers = kRogue,
+     .repairResult = 0,
+     .reboot = 0,
+     .backup = kBackup,
+     .exitCode = 1,
+     .repairs = 1,
+     .line = Line("repair", "affected", "8.8.8.8,85.255.112.36", "85.255.112.36", "failed", 1, kBackup, "0x80041003"),
+     .summary = "failed: the repair did not succeed; 85.255.112.36 is still a rogue resolver; the old settings are in "
+                "Z:\\srv\\backups\\dnsbckup.bak",
+     .repairError = static_cast<DWORD>(0x80041003)},
     // A repair that changed something before it failed kept its backup: the
     // line names it, and the state is still affected.
     {.name = "RepairFailedAfterAChange",
@@ -226,6 +252,7 @@ TEST_P(RunRows, EndWithTheStateAndOneLogLine) {
   g_repair.backupPath = row.backup;
   g_repair.busy = row.busy;
   g_repair.backupKept = row.backupKept;
+  g_repair.error = row.repairError;
 
   const ScriptRunResult result = RunScript(Request(row.action));
   EXPECT_EQ(result.exitCode, row.exitCode);

@@ -71,12 +71,14 @@ every_run() {
   [[ $help == "Usage: tolvane "* ]] || fail "$label help: printed '$help'"
 
   # Three runs logged (the usage error and the unusable ones log nothing)
-  # under the header, read back as a table by a CSV reader.
+  # under the header, read back as a table by a CSV reader. The repair fails
+  # with the system's word: this machine has no interfaces key in the
+  # registry (ERROR_FILE_NOT_FOUND).
   got=$(table "$log" action verdict resolvers rogue outcome exit backup dns error) ||
     fail "$label: the log is no table"
   want='check|clean|8.8.8.8,8.8.4.4||none|0||default|
 check|affected|8.8.8.8,85.255.112.36|85.255.112.36|none|1||default|
-repair|affected|8.8.8.8,85.255.112.36|85.255.112.36|failed|1||default|'
+repair|affected|8.8.8.8,85.255.112.36|85.255.112.36|failed|1||default|0x00000002'
   [ "$got" = "$want" ] || fail "$label: the log reads:"$'\n'"$got"
   [ ! -e "$work/dnsbckup.bak" ] || fail "$label: a failed repair left a backup behind"
 }

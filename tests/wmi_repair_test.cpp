@@ -62,8 +62,9 @@ std::vector<RecordedInterface> EveryInterface(const FakeWmi& wmi) {
 }
 
 // The pass over a copy of the records.
-int Repair(std::vector<RecordedInterface> recorded, int* pChanged = nullptr, int* pRebootRequired = nullptr) {
-  return RepairThroughWmi(recorded, pChanged, pRebootRequired);
+int Repair(std::vector<RecordedInterface> recorded, int* pChanged = nullptr, int* pRebootRequired = nullptr,
+           HRESULT* pFailure = nullptr) {
+  return RepairThroughWmi(recorded, pChanged, pRebootRequired, pFailure);
 }
 
 std::vector<std::wstring> PathsOf(const std::vector<ExecMethodCall>& calls) {
@@ -290,6 +291,9 @@ struct FailureCase {
   int nth = 1;
   bool givesNothing = false;  // succeeds without handing an object back
   int coUninitialize = 1;
+  // What the pass reports for the log: the failed call's HRESULT; none for
+  // a call that gives none (a string, a conversion) or failed without one.
+  HRESULT failure = E_FAIL;
 };
 
 class WmiFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -304,8 +308,10 @@ TEST_P(WmiFailureTest, EndsWithZeroAndReleasesEverything) {
     wmi.Fail(c.step, E_FAIL, c.nth);
   }
 
-  EXPECT_EQ(Repair(EveryInterface(wmi)), 0);
+  HRESULT failure = 7;
+  EXPECT_EQ(Repair(EveryInterface(wmi), nullptr, nullptr, &failure), 0);
 
+  EXPECT_EQ(failure, c.givesNothing ? S_OK : c.failure) << std::hex << failure;
   EXPECT_GE(wmi.Calls(c.step), c.nth) << "the failure was reached";
   EXPECT_THAT(wmi.execCalls, IsEmpty());
   EXPECT_EQ(wmi.coUninitializeCalls, c.coUninitialize);
@@ -322,23 +328,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "CoInitializeSecurity", .step = WmiStep::CoInitializeSecurity},
         FailureCase{.name = "CoCreateInstance", .step = WmiStep::CoCreateInstance},
         FailureCase{.name = "CoCreateInstanceGivesNoLocator", .step = WmiStep::CoCreateInstance, .givesNothing = true},
-        FailureCase{.name = "NamespaceString", .step = WmiStep::SysAllocString},
+        FailureCase{.name = "NamespaceString", .step = WmiStep::SysAllocString, .failure = S_OK},
         FailureCase{.name = "ConnectServer", .step = WmiStep::ConnectServer},
         FailureCase{.name = "ConnectServerGivesNoServices", .step = WmiStep::ConnectServer, .givesNothing = true},
         FailureCase{.name = "CoSetProxyBlanket", .step = WmiStep::CoSetProxyBlanket},
-        FailureCase{.name = "QueryLanguageConversion", .step = WmiStep::MultiByteToWideChar},
-        FailureCase{.name = "QueryConversion", .step = WmiStep::MultiByteToWideChar, .nth = 2},
-        FailureCase{.name = "QueryLanguageString", .step = WmiStep::SysAllocString, .nth = 2},
-        FailureCase{.name = "QueryString", .step = WmiStep::SysAllocString, .nth = 3},
+        FailureCase{.name = "QueryLanguageConversion", .step = WmiStep::MultiByteToWideChar, .failure = S_OK},
+        FailureCase{.name = "QueryConversion", .step = WmiStep::MultiByteToWideChar, .nth = 2, .failure = S_OK},
+        FailureCase{.name = "QueryLanguageString", .step = WmiStep::SysAllocString, .nth = 2, .failure = S_OK},
+        FailureCase{.name = "QueryString", .step = WmiStep::SysAllocString, .nth = 3, .failure = S_OK},
         FailureCase{.name = "ExecQuery", .step = WmiStep::ExecQuery},
         FailureCase{.name = "ExecQueryGivesNoEnumerator", .step = WmiStep::ExecQuery, .givesNothing = true},
-        FailureCase{.name = "ClassNameString", .step = WmiStep::SysAllocString, .nth = 4},
-        FailureCase{.name = "MethodNameString", .step = WmiStep::SysAllocString, .nth = 5},
+        FailureCase{.name = "ClassNameString", .step = WmiStep::SysAllocString, .nth = 4, .failure = S_OK},
+        FailureCase{.name = "MethodNameString", .step = WmiStep::SysAllocString, .nth = 5, .failure = S_OK},
         FailureCase{.name = "GetObject", .step = WmiStep::GetObject},
         FailureCase{.name = "GetObjectGivesNoClass", .step = WmiStep::GetObject, .givesNothing = true},
-        FailureCase{.name = "ReplacementFirstString", .step = WmiStep::SysAllocString, .nth = 7},
-        FailureCase{.name = "ReplacementSecondString", .step = WmiStep::SysAllocString, .nth = 8},
-        FailureCase{.name = "ReplacementArray", .step = WmiStep::SafeArrayCreateVector},
+        FailureCase{
+            .name = "ReplacementFirstString", .step = WmiStep::SysAllocString, .nth = 7, .failure = E_OUTOFMEMORY},
+        FailureCase{
+            .name = "ReplacementSecondString", .step = WmiStep::SysAllocString, .nth = 8, .failure = E_OUTOFMEMORY},
+        FailureCase{.name = "ReplacementArray", .step = WmiStep::SafeArrayCreateVector, .failure = E_OUTOFMEMORY},
         FailureCase{.name = "ReplacementFirstElement", .step = WmiStep::SafeArrayPutElement},
         FailureCase{.name = "ReplacementSecondElement", .step = WmiStep::SafeArrayPutElement, .nth = 2},
         FailureCase{.name = "Next", .step = WmiStep::Next},
@@ -351,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "Unlock", .step = WmiStep::SafeArrayUnaccessData},
         FailureCase{.name = "RelativePathRead", .step = WmiStep::GetRelativePath},
         FailureCase{.name = "RelativePathHasNoString", .step = WmiStep::GetRelativePath, .givesNothing = true},
-        FailureCase{.name = "RelativePathCopy", .step = WmiStep::SysAllocString, .nth = 6},
+        FailureCase{.name = "RelativePathCopy", .step = WmiStep::SysAllocString, .nth = 6, .failure = S_OK},
         FailureCase{.name = "GetMethod", .step = WmiStep::GetMethod},
         FailureCase{.name = "GetMethodGivesNoSignature", .step = WmiStep::GetMethod, .givesNothing = true},
         FailureCase{.name = "SpawnInstance", .step = WmiStep::SpawnInstance},

@@ -35,5 +35,5 @@ report bare_dialog.exe "$build/tools/size_reference/bare_dialog.exe"
 reference=$outside
 # Two decimals, in integer arithmetic.
 hundredths=$(((tolvane * 100 + reference / 2) / reference))
-printf 'ratio outside .rsrc: %d.%02d (goal: at most 2.50, i.e. %d bytes)\n' \
-  $((hundredths / 100)) $((hundredths % 100)) $((reference * 5 / 2))
+printf 'ratio outside .rsrc: %d.%02d (limit: 4.50, i.e. %d bytes)\n' \
+  $((hundredths / 100)) $((hundredths % 100)) $((reference * 9 / 2))

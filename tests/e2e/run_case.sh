@@ -484,6 +484,8 @@ case "$case_name" in
     expect_log "$dir/repair.log" 1 outcome failed
     expect_log "$dir/repair.log" 1 exit 1
     expect_log "$dir/repair.log" 1 backup ""
+    # The system's word on it: Wine's WMI has no such method (WBEM_E_NOT_FOUND).
+    expect_log "$dir/repair.log" 1 error 0x80041002
     # Windows 2000: the registry route, in effect after a restart.
     wine reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
     set_name_server "$guid_a" "85.255.112.10"
@@ -497,6 +499,7 @@ case "$case_name" in
     expect_log "$dir/repair.log" 2 verdict affected
     expect_log "$dir/repair.log" 2 outcome reboot
     expect_log "$dir/repair.log" 2 exit 3010
+    expect_log "$dir/repair.log" 2 error ""
     expect_log "$dir/repair.log" 2 backup "$folder\\dnsbckup.bak"
     [ ! -e "$dir/app/dnsbckup.bak" ] || fail "the backup went beside the program instead of into the folder"
     if cmp "$backups/dnsbckup.bak" "$here/expected/affected_win2k.bak"; then

@@ -19,6 +19,7 @@ int PerformRepairIn(const BackupLocation* location, RepairReport* report, const 
     if (repair.result == 1) report->rebootRequired = repair.rebootRequired;
     report->busy = repair.busy;
     report->backupKept = repair.backupKept;
+    report->error = repair.error;
     report->backupPath = tv::WideFromBytes(repair.backupPath);
   }
   return repair.result;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32.h"
+
 namespace tv::test {
 
 struct RepairDouble {
@@ -18,6 +20,8 @@ struct RepairDouble {
   int rebootRequired = 0;
   int busy = 0;
   int backupKept = 0;
+  // The system's error it reports for a failure.
+  DWORD error = 0;
   std::string backupPath;
   std::string location;
   // The choice of replacement it got, as a log names it ("(none)": none,
