@@ -7,6 +7,7 @@
 #include "app/run_log.h"
 #include "app/summary_line.h"
 #include "detect/resolver_check.h"
+#include "platform/scoped_handle.h"
 #include "platform/script_conventions.h"
 #include "platform/win32.h"
 #include "repair/perform_repair.h"
@@ -14,23 +15,6 @@
 
 namespace tv {
 namespace {
-
-// Closes the log when the run ends, whichever way.
-class ScopedFile {
- public:
-  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
-  ~ScopedFile() {
-    if (*this) CloseHandle(handle_);
-  }
-  ScopedFile(const ScopedFile&) = delete;
-  ScopedFile& operator=(const ScopedFile&) = delete;
-
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-
- private:
-  HANDLE handle_;
-};
 
 std::string Utf8(const std::wstring& text) { return NarrowText(CP_UTF8, text); }
 
@@ -102,7 +86,8 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   HANDLE opened = INVALID_HANDLE_VALUE;
   const LogOpening opening = request.hasLog ? OpenRunLog(request.logPath, header, &opened) : LogOpening::kOpened;
   const DWORD openError = GetLastError();
-  ScopedFile log(opened);
+  // Closed when the run ends, whichever way.
+  const ScopedFile log(opened);
   switch (opening) {
     case LogOpening::kOpened: break;
     case LogOpening::kFailed:
