@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "platform/scoped_handle.h"
 #include "platform/win32.h"
 #include "repair/exact_ansi_text.h"
 
@@ -131,7 +132,7 @@ bool ListInterfaces(HKEY hInterfaces, InterfaceSet* set, DWORD* error) {
 // The first pass: the open backup and what it found.
 struct Walk {
   HANDLE hFile;
-  int fix;
+  BackupMode mode;
   const DnsChoice* choice;  // null: the default
   bool written = true;      // every row so far is in the file
   bool everyValueRead = true;
@@ -166,7 +167,7 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   if (namesNoServer || toDhcp) dhcp = ReadWholeValue(hInterface, kDhcpNameServer);
   const ScreenedServers fromDhcp = ScreenServers(dhcp.Units(), dhcp.TextLength());
   if (!rogue && namesNoServer) {
-    if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->fix == 1)) {
+    if (dhcp.state == RegistryValue::kUnreadable && (absent || walk->mode == BackupMode::kRewrite)) {
       walk->everyValueRead = false;
       Succeeded(static_cast<LONG>(dhcp.error), walk->error);
     }
@@ -179,7 +180,7 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   std::string row;
   if (!RowsOf(name, value, &section, &row)) {
     walk->everyValueRecorded = false;
-    if (walk->fix == 1 && rogue) walk->rogueLeft = true;
+    if (walk->mode == BackupMode::kRewrite && rogue) walk->rogueLeft = true;
     return true;
   }
   if (AppendLineToFile(walk->hFile, section.c_str()) != 1 || AppendLineToFile(walk->hFile, row.c_str()) != 1) {
@@ -192,7 +193,7 @@ bool RecordInterface(Walk* walk, HKEY hInterface, const std::wstring& name) {
   entry.rogue = rogue;
   entry.replacement = ReplacementFor(walk->choice, own, dhcpKnown ? &fromDhcp : nullptr);
   entry.nameServer = std::move(value);
-  if (walk->fix == 1 && rogue) {
+  if (walk->mode == BackupMode::kRewrite && rogue) {
     // One the choice would leave without a resolver stays as it is.
     if (entry.replacement.usable) {
       entry.route = RepairRoute::kRegistry;
@@ -226,53 +227,49 @@ bool RewritePlanned(HKEY hInterfaces, const InterfaceSetState& set, const std::v
   for (const RecordedInterface& entry : recorded) {
     if (entry.route != RepairRoute::kRegistry) continue;
     if (!SetUnchanged(hInterfaces, set)) return false;
-    HKEY hInterface = nullptr;
+    ScopedKey hInterface;
     // Back to DHCP: an empty text.
     const WCHAR* text = entry.replacement.toDhcp ? L"" : entry.replacement.servers.c_str();
     const DWORD size = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(WCHAR));
-    if (!Succeeded(RegOpenKeyExW(hInterfaces, entry.name.c_str(), 0, KEY_ALL_ACCESS, &hInterface), error)) {
+    if (!Succeeded(RegOpenKeyExW(hInterfaces, entry.name.c_str(), 0, KEY_ALL_ACCESS, hInterface.receive()), error)) {
       allRewritten = false;
       continue;
     }
     // A value changed since the backup recorded it would be lost without a
     // record: it is left for another run.
-    if (SameValue(ReadWholeValue(hInterface, kNameServer), entry.nameServer) &&
-        WriteNameServer(hInterface, text, size, error)) {
+    if (SameValue(ReadWholeValue(hInterface.get(), kNameServer), entry.nameServer) &&
+        WriteNameServer(hInterface.get(), text, size, error)) {
       // Read back: only what the choice asked for counts as repaired, and
       // only the recorded value as unchanged.
-      const RegistryValue written = ReadWholeValue(hInterface, kNameServer);
+      const RegistryValue written = ReadWholeValue(hInterface.get(), kNameServer);
       if (!SameValue(written, entry.nameServer)) ++*pChanged;
       if (!ReadsAs(written, text, size)) allRewritten = false;
     } else {
       allRewritten = false;
     }
-    RegCloseKey(hInterface);
   }
   return SetUnchanged(hInterfaces, set) && allRewritten;
 }
 
-bool OpenInterfaces(HKEY* hInterfaces, DWORD* error) {
-  return Succeeded(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, hInterfaces), error);
+bool OpenInterfaces(ScopedKey* hInterfaces, DWORD* error) {
+  return Succeeded(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfacesKey, 0, KEY_ALL_ACCESS, hInterfaces->receive()), error);
 }
 
 }  // namespace
 
-int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome, const DnsChoice* choice) {
+bool BackupAndFixNameServers(const WCHAR* path, BackupMode mode, NameServerBackup* pOutcome, const DnsChoice* choice) {
   NameServerBackup ownOutcome;
   NameServerBackup& outcome = pOutcome != nullptr ? *pOutcome : ownOutcome;
   outcome = NameServerBackup();
-  if (path == nullptr) return 0;
+  if (path == nullptr) return false;
 
-  HKEY hInterfaces = nullptr;
-  if (!OpenInterfaces(&hInterfaces, &outcome.error)) return 0;
+  ScopedKey hInterfaces;
+  if (!OpenInterfaces(&hInterfaces, &outcome.error)) return false;
   InterfaceSet set;
-  if (!ListInterfaces(hInterfaces, &set, &outcome.error)) {
-    RegCloseKey(hInterfaces);
-    return 0;
-  }
+  if (!ListInterfaces(hInterfaces.get(), &set, &outcome.error)) return false;
   outcome.set = set.state;
   Walk walk;
-  walk.fix = fix;
+  walk.mode = mode;
   walk.choice = choice;
   walk.error = &outcome.error;
   // An entry for every listed interface, made at once and filled in order;
@@ -283,8 +280,7 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   if (walk.hFile == INVALID_HANDLE_VALUE) {
     NoteLastError(&outcome.error);
     UndoBackupFolderChange(&outcome.folder);
-    RegCloseKey(hInterfaces);
-    return 0;
+    return false;
   }
   walk.written = AppendLineToFile(walk.hFile, kHeaderRow) == 1;
   if (!walk.written) NoteLastError(&outcome.error);
@@ -292,46 +288,44 @@ int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutco
   bool walked = true;
   for (const std::wstring& name : set.names) {
     if (!walk.written) break;
-    HKEY hInterface = nullptr;
+    ScopedKey hInterface;
     // A name that no longer opens was removed since it was listed.
-    if (!Succeeded(RegOpenKeyExW(hInterfaces, name.c_str(), 0, KEY_ALL_ACCESS, &hInterface), &outcome.error)) {
+    if (!Succeeded(RegOpenKeyExW(hInterfaces.get(), name.c_str(), 0, KEY_ALL_ACCESS, hInterface.receive()),
+                   &outcome.error)) {
       walked = false;
       break;
     }
-    walk.written = RecordInterface(&walk, hInterface, name);
-    RegCloseKey(hInterface);
+    walk.written = RecordInterface(&walk, hInterface.get(), name);
   }
   outcome.recorded.erase(outcome.recorded.begin() + walk.count, outcome.recorded.end());
   // Closed on every path; a close that fails leaves the backup in doubt.
   const bool closed = CloseBackupFile(walk.hFile) == 1;
   if (!closed) NoteLastError(&outcome.error);
 
-  int result = 0;
-  if (!walk.written || !closed || !walked || !SetUnchanged(hInterfaces, set.state)) {
+  bool result = false;
+  if (!walk.written || !closed || !walked || !SetUnchanged(hInterfaces.get(), set.state)) {
     // Not a whole record, so nothing is changed, and the file goes.
     UndoBackupFolderChange(&outcome.folder);
     outcome.recorded.clear();
-  } else if (fix == 1) {
+  } else if (mode == BackupMode::kRewrite) {
     const bool rewritten =
-        RewritePlanned(hInterfaces, set.state, outcome.recorded, &outcome.changedValues, &outcome.error);
-    result = rewritten && !walk.rogueLeft && walk.everyValueRead ? 1 : 0;
+        RewritePlanned(hInterfaces.get(), set.state, outcome.recorded, &outcome.changedValues, &outcome.error);
+    result = rewritten && !walk.rogueLeft && walk.everyValueRead;
   } else {
-    result = walk.everyValueRead && walk.everyValueRecorded ? 1 : 0;
+    result = walk.everyValueRead && walk.everyValueRecorded;
   }
-  RegCloseKey(hInterfaces);
   return result;
 }
 
-int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged, DWORD* pError) {
+bool FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged, DWORD* pError) {
   int changed = 0;
   DWORD ownError = 0;
   DWORD* error = pError != nullptr ? pError : &ownError;
-  HKEY hInterfaces = nullptr;
+  ScopedKey hInterfaces;
   bool rewritten = false;
   if (OpenInterfaces(&hInterfaces, error)) {
-    rewritten = RewritePlanned(hInterfaces, backup.set, backup.recorded, &changed, error);
-    RegCloseKey(hInterfaces);
+    rewritten = RewritePlanned(hInterfaces.get(), backup.set, backup.recorded, &changed, error);
   }
   if (pChanged != nullptr) *pChanged = changed;
-  return rewritten ? 1 : 0;
+  return rewritten;
 }

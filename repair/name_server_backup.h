@@ -36,6 +36,10 @@ struct InterfaceSetState {
   FILETIME lastWrite = {0, 0};
 };
 
+// Whether a walk only writes the backup, or also rewrites the rogue
+// settings it recorded (Windows 2000, which has no WMI method for it).
+enum class BackupMode { kBackupOnly, kRewrite };
+
 // What one call did, for the driver that decides what stays.
 struct NameServerBackup {
   // The backup's folder: the file this call created and where an earlier
@@ -68,7 +72,7 @@ struct NameServerBackup {
 // control characters has one; an absent value gets a deletion row only where
 // a repair may create it ("DhcpNameServer" names a rogue resolver), and else
 // none. Only once the file is written whole, flushed and closed does the
-// second pass, with fix 1, give each interface whose servers in effect name
+// second pass, in kRewrite, give each interface whose servers in effect name
 // a rogue resolver (its "NameServer", or where that is empty or absent, its
 // "DhcpNameServer") and whose row is in the file the replacement the choice
 // makes for it (ReplacementFor) as its "NameServer": the servers joined by
@@ -77,25 +81,33 @@ struct NameServerBackup {
 // left alone, and so is an interface the choice would leave without a
 // resolver it can use.
 //
-// Returns 1 when every interface was walked and recorded and, with fix 1,
-// every rogue resolver found was replaced and reads back replaced; 0 when the
+// True when every interface was walked and recorded and, in kRewrite,
+// every rogue resolver found was replaced and reads back replaced; false when the
 // path is null, a key cannot be opened, the listing fails, the set of
 // interfaces changes, the backup cannot be written whole (then nothing is
-// changed, and the folder is put back), a value cannot be read, with fix 0 a
-// value that needs a row has none, or with fix 1 a rogue resolver stays.
+// changed, and the folder is put back), a value cannot be read, in
+// kBackupOnly a value that needs a row has none, or in kRewrite a rogue
+// resolver stays.
 //
 // The outcome, when given, says what the call did to the folder, how many
 // values it changed and which interfaces the backup records, with their
 // replacements, whatever the result.
-int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome = nullptr,
-                            const DnsChoice* choice = nullptr);
+bool BackupAndFixNameServers(const WCHAR* path, BackupMode mode, NameServerBackup* pOutcome = nullptr,
+                             const DnsChoice* choice = nullptr);
+
+// The same with the mode as a flag: exactly 1 rewrites; 1 or 0 for the result.
+inline int BackupAndFixNameServers(const WCHAR* path, int fix, NameServerBackup* pOutcome = nullptr,
+                                   const DnsChoice* choice = nullptr) {
+  return BackupAndFixNameServers(path, fix == 1 ? BackupMode::kRewrite : BackupMode::kBackupOnly, pOutcome, choice) ? 1
+                                                                                                                    : 0;
+}
 
 // The second pass for the interfaces of a backup-only walk that WMI cannot
 // change (route kRegistry: an adapter that is not IP-enabled, or an
 // interface no adapter shows): each gets its replacement in the registry,
 // as on Windows 2000, while the set of interfaces is still the one the walk
 // saw and its value still the one recorded; each write is read back.
-// Returns 1 when every one reads back replaced, 0 otherwise; pChanged, when
-// given, receives the number of values changed, and pError, when given and
-// still 0, the error of the first call that failed.
-int FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged = nullptr, DWORD* pError = nullptr);
+// True when every one reads back replaced; pChanged, when given, receives
+// the number of values changed, and pError, when given and still 0, the
+// error of the first call that failed.
+bool FixNameServersInRegistry(const NameServerBackup& backup, int* pChanged = nullptr, DWORD* pError = nullptr);

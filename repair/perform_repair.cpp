@@ -22,10 +22,10 @@ int RepairHolding(const BackupLocation& location, const DnsChoice* choice, Repai
   int changed = 0;
   int rebootRequired = 0;
   if (isWindows2000) {
-    result = BackupAndFixNameServers(location.longPath.c_str(), 1, &backup, choice);
+    result = BackupAndFixNameServers(location.longPath.c_str(), BackupMode::kRewrite, &backup, choice);
     changed = backup.changedValues;
     rebootRequired = 1;
-  } else if (BackupAndFixNameServers(location.longPath.c_str(), 0, &backup, choice) == 1) {
+  } else if (BackupAndFixNameServers(location.longPath.c_str(), BackupMode::kBackupOnly, &backup, choice)) {
     // Only a backup that records every interface exactly lets WMI change
     // anything, and only the adapters it records.
     HRESULT failure = S_OK;
@@ -34,7 +34,7 @@ int RepairHolding(const BackupLocation& location, const DnsChoice* choice, Repai
     if (AnyForTheRegistry(backup)) {
       // What WMI cannot change takes effect after a restart, as on Windows 2000.
       int changedValues = 0;
-      if (FixNameServersInRegistry(backup, &changedValues, &backup.error) == 1) {
+      if (FixNameServersInRegistry(backup, &changedValues, &backup.error)) {
         rebootRequired = 1;
       } else {
         result = 0;
