@@ -1,6 +1,9 @@
 #include "repair/wmi_repair.h"
 
+#include <utility>
+
 #include "detect/rogue_dns_server.h"
+#include "platform/scoped_handle.h"
 #include "repair/replacement_dns_servers.h"
 
 namespace {
@@ -19,14 +22,24 @@ const wchar_t kReturnValue[] = L"ReturnValue";
 // IP-enabled (e.g. disconnected).
 constexpr long long kNotIpEnabled = 84;
 
-// What one pass holds from its set-up to its end.
+// Leaves COM, which the thread joined, when it goes.
+struct ComJoined {
+  ComJoined() = default;
+  ComJoined(const ComJoined&) = delete;
+  ComJoined& operator=(const ComJoined&) = delete;
+  ~ComJoined() { CoUninitialize(); }
+};
+
+// What one pass holds from its set-up to its end, released newest first,
+// then COM left; made only once COM is joined.
 struct WmiPass {
-  IWbemLocator* pLocator = nullptr;
-  IWbemServices* pServices = nullptr;
-  IEnumWbemClassObject* pEnumerator = nullptr;
-  BSTR bstrClassName = nullptr;
-  BSTR bstrMethodName = nullptr;
-  IWbemClassObject* pClass = nullptr;
+  ComJoined joined;
+  ScopedComPtr<IWbemLocator> locator;
+  ScopedComPtr<IWbemServices> services;
+  ScopedComPtr<IEnumWbemClassObject> enumerator;
+  ScopedBstr methodName;
+  ScopedBstr className;
+  ScopedComPtr<IWbemClassObject> classObject;
   std::vector<RecordedInterface>* recorded = nullptr;
   // Every adapter's interface was known.
   bool everySettingRead = true;
@@ -40,9 +53,9 @@ struct WmiPass {
   }
   // A failed call hands back nothing we own, whatever it left in the slot.
   template <typename T>
-  bool Obtained(HRESULT hr, T*& object) {
-    if (!Ok(hr)) object = nullptr;
-    return object != nullptr;
+  bool Obtained(HRESULT hr, ScopedComPtr<T>& object) {
+    if (!Ok(hr)) object.release();
+    return static_cast<bool>(object);
   }
 };
 
@@ -54,30 +67,23 @@ BSTR AnsiToBstr(const char* text) {
   return SysAllocString(wide);
 }
 
-// Releases what the pass holds, newest first, and leaves COM.
-void EndPass(WmiPass& pass) {
-  if (pass.pClass != nullptr) pass.pClass->Release();
-  if (pass.bstrClassName != nullptr) SysFreeString(pass.bstrClassName);
-  if (pass.bstrMethodName != nullptr) SysFreeString(pass.bstrMethodName);
-  if (pass.pEnumerator != nullptr) pass.pEnumerator->Release();
-  if (pass.pServices != nullptr) pass.pServices->Release();
-  if (pass.pLocator != nullptr) pass.pLocator->Release();
-  CoUninitialize();
+bool RunQuery(WmiPass& pass) {
+  const ScopedBstr language(AnsiToBstr(kQueryLanguage));
+  if (!language) return false;
+  const ScopedBstr query(AnsiToBstr(kQuery));
+  if (!query) return false;
+  const HRESULT hr =
+      pass.services->ExecQuery(language.get(), query.get(), WBEM_FLAG_FORWARD_ONLY, nullptr, pass.enumerator.receive());
+  return pass.Obtained(hr, pass.enumerator);
 }
 
-bool RunQuery(WmiPass& pass) {
-  BSTR bstrLanguage = AnsiToBstr(kQueryLanguage);
-  if (bstrLanguage == nullptr) return false;
-  BSTR bstrQuery = AnsiToBstr(kQuery);
-  if (bstrQuery == nullptr) {
-    SysFreeString(bstrLanguage);
-    return false;
-  }
+// ConnectServer takes a BSTR, so the namespace is made one for the call.
+bool Connect(WmiPass& pass) {
+  const ScopedBstr name(SysAllocString(kNamespace));
+  if (!name) return false;
   const HRESULT hr =
-      pass.pServices->ExecQuery(bstrLanguage, bstrQuery, WBEM_FLAG_FORWARD_ONLY, nullptr, &pass.pEnumerator);
-  SysFreeString(bstrQuery);
-  SysFreeString(bstrLanguage);
-  return pass.Obtained(hr, pass.pEnumerator);
+      pass.locator->ConnectServer(name.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, pass.services.receive());
+  return pass.Obtained(hr, pass.services);
 }
 
 // Everything up to the first adapter; what was obtained is in the pass.
@@ -87,29 +93,22 @@ bool SetUpPass(WmiPass& pass) {
     return false;
   }
   HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                reinterpret_cast<LPVOID*>(&pass.pLocator));
-  if (!pass.Obtained(hr, pass.pLocator)) return false;
+                                reinterpret_cast<LPVOID*>(pass.locator.receive()));
+  if (!pass.Obtained(hr, pass.locator) || !Connect(pass)) return false;
 
-  // ConnectServer takes a BSTR, so the namespace is made one for the call.
-  BSTR bstrNamespace = SysAllocString(kNamespace);
-  if (bstrNamespace == nullptr) return false;
-  hr = pass.pLocator->ConnectServer(bstrNamespace, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &pass.pServices);
-  SysFreeString(bstrNamespace);
-  if (!pass.Obtained(hr, pass.pServices)) return false;
-
-  if (!pass.Ok(CoSetProxyBlanket(pass.pServices, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                                 RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
+  if (!pass.Ok(CoSetProxyBlanket(pass.services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr,
+                                 RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
     return false;
   }
   if (!RunQuery(pass)) return false;
 
-  pass.bstrClassName = SysAllocString(kClassPath);
-  if (pass.bstrClassName == nullptr) return false;
-  pass.bstrMethodName = SysAllocString(kMethod);
-  if (pass.bstrMethodName == nullptr) return false;
+  pass.className.reset(SysAllocString(kClassPath));
+  if (!pass.className) return false;
+  pass.methodName.reset(SysAllocString(kMethod));
+  if (!pass.methodName) return false;
 
-  hr = pass.pServices->GetObject(pass.bstrClassName, 0, nullptr, &pass.pClass, nullptr);
-  return pass.Obtained(hr, pass.pClass);
+  hr = pass.services->GetObject(pass.className.get(), 0, nullptr, pass.classObject.receive(), nullptr);
+  return pass.Obtained(hr, pass.classObject);
 }
 
 // Reads one server list, its servers joined by commas, and tests its
@@ -145,14 +144,12 @@ bool ExamineServerList(WmiPass& pass, SAFEARRAY* psa, bool* pRogue, std::wstring
 // What the method's own result says: 0 is done, 1 is done with a reboot
 // needed; anything else, or no result, left the adapter as it was.
 AdapterOutcome MethodOutcome(IWbemClassObject* pOutParams) {
-  VARIANT vResult;
-  VariantInit(&vResult);
+  ScopedVariant result;
   long long returnValue = -1;
-  if (SUCCEEDED(pOutParams->Get(kReturnValue, 0, &vResult, nullptr, nullptr))) {
-    if (vResult.vt == VT_I4) returnValue = vResult.lVal;
-    if (vResult.vt == VT_UI4) returnValue = vResult.ulVal;
+  if (SUCCEEDED(pOutParams->Get(kReturnValue, 0, result.get(), nullptr, nullptr))) {
+    if (result->vt == VT_I4) returnValue = result->lVal;
+    if (result->vt == VT_UI4) returnValue = result->ulVal;
   }
-  VariantClear(&vResult);
   if (returnValue == 0) return AdapterOutcome::Changed;
   if (returnValue == 1) return AdapterOutcome::ChangedRebootNeeded;
   if (returnValue == kNotIpEnabled) return AdapterOutcome::NotIpEnabled;
@@ -174,59 +171,52 @@ bool SameKeyName(const std::wstring& a, const wchar_t* b) {
 // The recorded interface of the adapter (its "SettingID"); null when the
 // backup holds no row for it, or the adapter names none.
 RecordedInterface* RecordOf(WmiPass& pass, IWbemClassObject* pAdapter) {
-  VARIANT vSetting;
-  VariantInit(&vSetting);
+  ScopedVariant setting;
   RecordedInterface* record = nullptr;
-  if (SUCCEEDED(pAdapter->Get(kSettingId, 0, &vSetting, nullptr, nullptr)) && vSetting.vt == VT_BSTR &&
-      vSetting.bstrVal != nullptr) {
+  if (SUCCEEDED(pAdapter->Get(kSettingId, 0, setting.get(), nullptr, nullptr)) && setting->vt == VT_BSTR &&
+      setting->bstrVal != nullptr) {
     for (RecordedInterface& entry : *pass.recorded) {
-      if (record == nullptr && SameKeyName(entry.name, vSetting.bstrVal)) record = &entry;
+      if (record == nullptr && SameKeyName(entry.name, setting->bstrVal)) record = &entry;
     }
   } else {
     pass.everySettingRead = false;
   }
-  VariantClear(&vSetting);
   return record;
 }
 
+// The adapter's relative path, as a string of its own; null when it has none.
+BSTR RelativePathOf(WmiPass& pass, IWbemClassObject* pAdapter) {
+  ScopedVariant path;
+  if (pass.Ok(pAdapter->Get(kRelativePath, 0, path.get(), nullptr, nullptr)) && path->vt == VT_BSTR &&
+      path->bstrVal != nullptr) {
+    return SysAllocString(path->bstrVal);
+  }
+  return nullptr;
+}
+
 // Gives one rogue adapter its replacement: its servers as an array, or a
-// null list, which sends the adapter back to the servers DHCP gives.
-// Releases the adapter.
-AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const ServerReplacement& replacement) {
-  VARIANT vPath;
-  VariantInit(&vPath);
-  BSTR bstrPath = nullptr;
-  if (pass.Ok(pAdapter->Get(kRelativePath, 0, &vPath, nullptr, nullptr)) && vPath.vt == VT_BSTR &&
-      vPath.bstrVal != nullptr) {
-    bstrPath = SysAllocString(vPath.bstrVal);
-  }
-  VariantClear(&vPath);
-  if (bstrPath == nullptr) {
-    pAdapter->Release();
-    return AdapterOutcome::Failed;
-  }
+// null list, which sends the adapter back to the servers DHCP gives. Takes
+// the adapter over, and releases it before what the method was given.
+AdapterOutcome ChangeServerList(WmiPass& pass, ScopedComPtr<IWbemClassObject>& adapter,
+                                const ServerReplacement& replacement) {
+  ScopedComPtr<IWbemClassObject> outParams;
+  ScopedComPtr<IWbemClassObject> inParams;
+  ScopedComPtr<IWbemClassObject> inSignature;
+  const ScopedBstr path(RelativePathOf(pass, adapter.get()));
+  const ScopedComPtr<IWbemClassObject> changed(std::move(adapter));
+  if (!path) return AdapterOutcome::Failed;
 
   AdapterOutcome outcome = AdapterOutcome::Failed;
-  IWbemClassObject* pInSignature = nullptr;
-  IWbemClassObject* pInParams = nullptr;
-  IWbemClassObject* pOutParams = nullptr;
-  VARIANT vServers;
-  VariantInit(&vServers);
-  if (replacement.toDhcp) vServers.vt = VT_NULL;
-  if (pass.Obtained(pass.pClass->GetMethod(kMethod, 0, &pInSignature, nullptr), pInSignature) &&
-      pass.Obtained(pInSignature->SpawnInstance(0, &pInParams), pInParams) &&
-      (replacement.toDhcp || pass.Ok(BuildDnsServerArray(&vServers, replacement.servers))) &&
-      pass.Ok(pInParams->Put(kServerList, 0, &vServers, 0))) {
-    const HRESULT hr =
-        pass.pServices->ExecMethod(bstrPath, pass.bstrMethodName, 0, nullptr, pInParams, &pOutParams, nullptr);
-    outcome = pass.Obtained(hr, pOutParams) ? MethodOutcome(pOutParams) : AdapterOutcome::LeftRogue;
+  ScopedVariant servers;
+  if (replacement.toDhcp) servers.get()->vt = VT_NULL;
+  if (pass.Obtained(pass.classObject->GetMethod(kMethod, 0, inSignature.receive(), nullptr), inSignature) &&
+      pass.Obtained(inSignature->SpawnInstance(0, inParams.receive()), inParams) &&
+      (replacement.toDhcp || pass.Ok(BuildDnsServerArray(servers.get(), replacement.servers))) &&
+      pass.Ok(inParams->Put(kServerList, 0, servers.get(), 0))) {
+    const HRESULT hr = pass.services->ExecMethod(path.get(), pass.methodName.get(), 0, nullptr, inParams.get(),
+                                                 outParams.receive(), nullptr);
+    outcome = pass.Obtained(hr, outParams) ? MethodOutcome(outParams.get()) : AdapterOutcome::LeftRogue;
   }
-  VariantClear(&vServers);
-  pAdapter->Release();
-  SysFreeString(bstrPath);
-  if (pInSignature != nullptr) pInSignature->Release();
-  if (pInParams != nullptr) pInParams->Release();
-  if (pOutParams != nullptr) pOutParams->Release();
   return outcome;
 }
 
@@ -234,42 +224,41 @@ AdapterOutcome ChangeServerList(WmiPass& pass, IWbemClassObject* pAdapter, const
 // that cannot be read or is no string array has nothing to test; false when
 // a list's array cannot be read, which ends the pass.
 bool ExamineAdapter(WmiPass& pass, IWbemClassObject* pAdapter, bool* pRogue, std::wstring* pServers) {
-  VARIANT vServers;
-  VariantInit(&vServers);
-  pAdapter->Get(kServerList, 0, &vServers, nullptr, nullptr);
-  bool listRead = true;
-  if (vServers.vt == (VT_ARRAY | VT_BSTR)) listRead = ExamineServerList(pass, vServers.parray, pRogue, pServers);
-  VariantClear(&vServers);
-  return listRead;
+  ScopedVariant list;
+  pAdapter->Get(kServerList, 0, list.get(), nullptr, nullptr);
+  if (list->vt != (VT_ARRAY | VT_BSTR)) return true;
+  return ExamineServerList(pass, list->parray, pRogue, pServers);
 }
 
-// Examines one adapter and changes it when rogue. Releases the adapter.
-AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
+// The enumerator's next adapter; null at the end, with *pEnd set, or when
+// it cannot be had.
+IWbemClassObject* NextAdapter(WmiPass& pass, bool* pEnd) {
+  IWbemClassObject* pAdapter = nullptr;
+  ULONG returned = 0;
+  *pEnd = false;
+  if (!pass.Ok(pass.enumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) return nullptr;
+  *pEnd = returned == 0;
+  return *pEnd ? nullptr : pAdapter;
+}
+
+// Examines one adapter and changes it when rogue.
+AdapterOutcome RepairAdapter(WmiPass& pass, ScopedComPtr<IWbemClassObject>& adapter) {
   bool rogue = false;
   std::wstring servers;
-  if (!ExamineAdapter(pass, pAdapter, &rogue, &servers)) {
-    pAdapter->Release();
-    return AdapterOutcome::Failed;
-  }
-  RecordedInterface* record = RecordOf(pass, pAdapter);
+  if (!ExamineAdapter(pass, adapter.get(), &rogue, &servers)) return AdapterOutcome::Failed;
+  RecordedInterface* record = RecordOf(pass, adapter.get());
   if (record != nullptr) {
     record->route = RepairRoute::kShown;
     // A setting the registry holds counts as much as the list WMI shows: an
     // adapter off the network uses it at its next connection.
     rogue = rogue || record->rogue;
   }
-  if (!rogue) {
-    pAdapter->Release();
-    return AdapterOutcome::NotRogue;
-  }
+  if (!rogue) return AdapterOutcome::NotRogue;
   // An adapter whose setting the backup does not hold (one added since, or
   // one the backup could not record), or that its replacement would leave
   // without a resolver, stays as it is.
-  if (record == nullptr || !record->replacement.usable) {
-    pAdapter->Release();
-    return AdapterOutcome::LeftRogue;
-  }
-  const AdapterOutcome outcome = ChangeServerList(pass, pAdapter, record->replacement);
+  if (record == nullptr || !record->replacement.usable) return AdapterOutcome::LeftRogue;
+  const AdapterOutcome outcome = ChangeServerList(pass, adapter, record->replacement);
   if (outcome == AdapterOutcome::Changed || outcome == AdapterOutcome::ChangedRebootNeeded) {
     record->route = RepairRoute::kWmi;
   }
@@ -283,20 +272,16 @@ AdapterOutcome RepairAdapter(WmiPass& pass, IWbemClassObject* pAdapter) {
 // registry shows its new setting only after a restart; its write is read
 // back there.
 bool EveryListAsReplaced(WmiPass& pass) {
-  pass.pEnumerator->Release();
-  pass.pEnumerator = nullptr;
+  pass.enumerator.reset();
   if (!RunQuery(pass)) return false;
   for (;;) {
-    IWbemClassObject* pAdapter = nullptr;
-    ULONG returned = 0;
-    if (!pass.Ok(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) return false;
-    if (returned == 0) return true;
-    if (pAdapter == nullptr) return false;
+    bool end = false;
+    const ScopedComPtr<IWbemClassObject> adapter(NextAdapter(pass, &end));
+    if (!adapter) return end;
     bool rogue = false;
     std::wstring servers;
-    const bool listRead = ExamineAdapter(pass, pAdapter, &rogue, &servers);
-    const RecordedInterface* record = RecordOf(pass, pAdapter);
-    pAdapter->Release();
+    const bool listRead = ExamineAdapter(pass, adapter.get(), &rogue, &servers);
+    const RecordedInterface* record = RecordOf(pass, adapter.get());
     if (!listRead) return false;
     const RepairRoute route = record != nullptr ? record->route : RepairRoute::kNone;
     if (route == RepairRoute::kRegistry) continue;
@@ -310,25 +295,21 @@ HRESULT BuildDnsServerArray(VARIANT* pVariant, const std::wstring& servers) {
   if (pVariant == nullptr || pVariant->vt != VT_EMPTY) return E_INVALIDARG;
   ULONG count = 1;
   for (wchar_t c : servers) count += c == L',';
-  SAFEARRAY* psa = SafeArrayCreateVector(VT_BSTR, 0, count);
-  if (psa == nullptr) return E_OUTOFMEMORY;
+  ScopedSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, count));
+  if (!array) return E_OUTOFMEMORY;
   LONG index = 0;
   size_t start = 0;
   for (size_t at = 0; at <= servers.size(); ++at) {
     if (at < servers.size() && servers[at] != L',') continue;
     // The array stores a copy of the string.
-    BSTR bstrServer = SysAllocString(servers.substr(start, at - start).c_str());
-    const HRESULT hr = bstrServer == nullptr ? E_OUTOFMEMORY : SafeArrayPutElement(psa, &index, bstrServer);
-    SysFreeString(bstrServer);
-    if (FAILED(hr)) {
-      SafeArrayDestroy(psa);
-      return hr;
-    }
+    const ScopedBstr server(SysAllocString(servers.substr(start, at - start).c_str()));
+    const HRESULT hr = !server ? E_OUTOFMEMORY : SafeArrayPutElement(array.get(), &index, server.get());
+    if (FAILED(hr)) return hr;
     start = at + 1;
     ++index;
   }
   pVariant->vt = VT_ARRAY | VT_BSTR;
-  pVariant->parray = psa;
+  pVariant->parray = array.release();
   return S_OK;
 }
 
@@ -354,18 +335,13 @@ int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdap
   bool rebootRequired = false;
   int changed = 0;
   while (!failed) {
-    IWbemClassObject* pAdapter = nullptr;
-    ULONG returned = 0;
-    if (!pass.Ok(pass.pEnumerator->Next(WBEM_INFINITE, 1, &pAdapter, &returned))) {
-      failed = true;
+    bool end = false;
+    ScopedComPtr<IWbemClassObject> adapter(NextAdapter(pass, &end));
+    if (!adapter) {
+      failed = !end;
       break;
     }
-    if (returned == 0) break;
-    if (pAdapter == nullptr) {
-      failed = true;
-      break;
-    }
-    switch (RepairAdapter(pass, pAdapter)) {
+    switch (RepairAdapter(pass, adapter)) {
       case AdapterOutcome::NotRogue:
       case AdapterOutcome::NotIpEnabled: break;
       case AdapterOutcome::Changed: ++changed; break;
@@ -391,7 +367,7 @@ int RepairThroughWmi(std::vector<RecordedInterface>& recorded, int* pChangedAdap
   }
   // What was changed is read back: success is what the adapters say now.
   if (!failed && changed > 0 && !EveryListAsReplaced(pass)) rogueLeft = true;
-  EndPass(pass);
+  // What the pass holds goes, and COM is left, on the way out.
   if (pFailure != nullptr) *pFailure = pass.failure;
   if (pChangedAdapters != nullptr) *pChangedAdapters = changed;
   if (pRebootRequired != nullptr) *pRebootRequired = rebootRequired ? 1 : 0;
