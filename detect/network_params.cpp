@@ -1,6 +1,7 @@
 #include "detect/network_params.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "detect/system_library.h"
 #include "platform/proc_address.h"
@@ -9,9 +10,11 @@ namespace {
 
 typedef DWORD(WINAPI* GetNetworkParamsFn)(PFIXED_INFO, PULONG);
 
-}  // namespace
-
-namespace {
+// The record's block comes from malloc: a size the heap cannot give is a
+// failure to report, where a container would end the program.
+struct FreeBlock {
+  void operator()(FIXED_INFO* block) const { std::free(block); }
+};
 
 // A failure, and why, for a caller who asked.
 int Failed(DWORD why, DWORD* error) {
@@ -28,21 +31,19 @@ int WithNetworkParams(NetworkParamsUse use, void* context, DWORD* error) {
   if (getNetworkParams == nullptr) return Failed(GetLastError(), error);
 
   ULONG size = 0;
-  FIXED_INFO* info = nullptr;
+  std::unique_ptr<FIXED_INFO, FreeBlock> info;
   ULONG blockSize = 0;
   if (getNetworkParams(nullptr, &size) == ERROR_BUFFER_OVERFLOW) {
-    info = static_cast<FIXED_INFO*>(std::malloc(size));
-    if (info == nullptr) return Failed(ERROR_NOT_ENOUGH_MEMORY, error);
+    info.reset(static_cast<FIXED_INFO*>(std::malloc(size)));
+    if (!info) return Failed(ERROR_NOT_ENOUGH_MEMORY, error);
     blockSize = size;
   }
-  const DWORD status = getNetworkParams(info, &size);
+  const DWORD status = getNetworkParams(info.get(), &size);
   // Success without a block, or with one too small for the record, would
   // leave no list to read: the parameters count as not read.
-  if (status != ERROR_SUCCESS || info == nullptr || blockSize < sizeof(FIXED_INFO)) {
-    std::free(info);
+  if (status != ERROR_SUCCESS || !info || blockSize < sizeof(FIXED_INFO)) {
     return Failed(status != ERROR_SUCCESS ? status : ERROR_INVALID_DATA, error);
   }
   use(*info, context);
-  std::free(info);
   return 1;
 }
