@@ -1,6 +1,7 @@
 #include "detect/interface_dns_servers.h"
 
 #include "detect/name_server_text.h"
+#include "platform/scoped_handle.h"
 #include "platform/win32.h"
 
 namespace {
@@ -10,20 +11,6 @@ const wchar_t kInterfacesKey[] = L"SYSTEM\\CurrentControlSet\\Services\\Tcpip\\P
 constexpr DWORD kNameCapacity = MAX_PATH;
 // A value that keeps changing between asking its size and reading it.
 constexpr int kReadAttempts = 4;
-
-// Closes an open key when it goes out of scope.
-class ScopedKey {
- public:
-  explicit ScopedKey(HKEY key) : key_(key) {}
-  ~ScopedKey() { RegCloseKey(key_); }
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_;
-};
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
