@@ -18,7 +18,7 @@ struct RunRecord {
   Verdict verdict = Verdict::kUnreadable;
   std::vector<std::string> resolvers;  // in use, as read, in the system's order
   std::vector<std::string> rogue;      // every rogue one, in use or on an interface, once, in the order found
-  ScriptOutcome outcome = {"none", kExitUnreadable};
+  ScriptOutcome outcome = {Outcome::kNone, kExitUnreadable};
   std::string backup;  // the full path of the backup kept, or empty
   // A repair that changed nothing found its backup's name taken over by
   // another run, and left every file as it was.
