@@ -1,6 +1,6 @@
 # The scripted run (command line, exit code, log line) apart from start-up,
-# so that its tests need no window system. PerformRepairIn is left to the
-# program's link, as for the dialogs, so that tests can put their own in.
+# so that its tests need no window system. The repair is reached through its
+# slot, as from the dialogs, so that tests can put their own in.
 add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/code_page_text.cpp
@@ -11,7 +11,8 @@ add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_output.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
 )
-target_link_libraries(tolvane_script PUBLIC tolvane_backup_location tolvane_dns_choice tolvane_detect tolvane_platform
+target_link_libraries(tolvane_script PUBLIC tolvane_repair tolvane_backup_location tolvane_dns_choice tolvane_detect
+                                            tolvane_platform
                                     PRIVATE tolvane_version)
 
 # The process entry, an object so that the link keeps it (the C runtime asks

@@ -14,10 +14,11 @@ function(tolvane_add_qt_gtest name)
                        PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# PerformRepair's double, in place of the real repair (objects, so the link
-# always takes it whatever the order of the libraries).
+# PerformRepair's double, which takes the repair's slots as the program
+# starts (objects, so the link always takes it).
 add_library(tolvane_repair_double OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/support/repair_double.cpp)
-target_link_libraries(tolvane_repair_double PUBLIC tolvane_test_support tolvane_dns_choice tolvane_platform)
+target_link_libraries(tolvane_repair_double PUBLIC tolvane_test_support tolvane_repair tolvane_dns_choice
+                                                   tolvane_platform)
 
 tolvane_add_gtest(dialog_views_test SOURCES dialog_views_test.cpp LIBS tolvane_ui)
 tolvane_add_qt_gtest(corvix_dlg_test SOURCES corvix_dlg_test.cpp LIBS tolvane_ui tolvane_repair_double)
