@@ -23,7 +23,7 @@ if(WIN32)
 else()
   add_library(tolvane_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/winmain_qt.cpp)
 endif()
-target_link_libraries(tolvane_entry PUBLIC tolvane_afx tolvane_detect)
+target_link_libraries(tolvane_entry PUBLIC tolvane_afx tolvane_loader tolvane_detect)
 
 # The application object and its start-up (the dialogs, or what the command
 # line asks for), and the executable `tolvane`. On Windows, windows_exe.cmake

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/exit_codes.h"
-#include "detect/dll_search.h"
 #include "platform/afx/afx.h"
+#include "platform/dll_search.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/resolver_config.h"
 #include "platform/linux/window_system.h"

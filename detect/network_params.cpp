@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "detect/system_library.h"
 #include "platform/proc_address.h"
+#include "platform/system_library.h"
 
 namespace {
 

@@ -4,3 +4,5 @@ tolvane_add_gtests(kernel32_modules_test kernel32_files_test kernel32_file_handl
                    text_codec_test LIBS tolvane_platform)
 # The command line's round trip is judged by the program's own splitter.
 tolvane_add_gtests(kernel32_process_test LIBS tolvane_platform tolvane_script)
+# Loader hardening: the system's libraries and the DLL search.
+tolvane_add_gtests(system_library_test dll_search_test LIBS tolvane_loader)
