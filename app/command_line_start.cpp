@@ -6,6 +6,7 @@
 
 #include "app/code_page_text.h"
 #include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "app/scripted_run.h"
 #include "app/summary_output.h"
 #include "platform/script_conventions.h"
@@ -62,7 +63,7 @@ bool StartFromCommandLine(int* exitCode) {
       return true;
     case CommandLineKind::kUsageError:
       Say(stderr, "tolvane: " + NarrowText(CP_UTF8, command.error));
-      *exitCode = kScriptConventions.usageErrorExit;
+      *exitCode = UsageErrorExit(kScriptConventions.exitCodes);
       return true;
     case CommandLineKind::kScript: break;
   }

@@ -71,7 +71,7 @@ constexpr Field kFields[] = {
     {"verdict", [](const RunRecord& r) { return std::string(VerdictName(r.verdict)); }},
     {"resolvers", [](const RunRecord& r) { return List(r.resolvers); }},
     {"rogue", [](const RunRecord& r) { return List(r.rogue); }},
-    {"outcome", [](const RunRecord& r) { return std::string(r.outcome.outcome); }},
+    {"outcome", [](const RunRecord& r) { return std::string(OutcomeName(r.outcome.outcome)); }},
     {"exit", [](const RunRecord& r) { return std::to_string(r.outcome.exitCode); }},
     {"backup", [](const RunRecord& r) { return Cell(r.backup); }},
     {"version", [](const RunRecord& r) { return Cell(r.version); }},

@@ -1,6 +1,6 @@
 # The scripted run (command line, exit code, log line) apart from start-up,
-# so that its tests need no window system. PerformRepairIn is left to the
-# program's link, as for the dialogs, so that tests can put their own in.
+# so that its tests need no window system. The repair is reached through its
+# slot, as from the dialogs, so that tests can put their own in.
 add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/command_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/code_page_text.cpp
@@ -11,8 +11,19 @@ add_library(tolvane_script STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/summary_output.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scripted_run.cpp
 )
-target_link_libraries(tolvane_script PUBLIC tolvane_backup_location tolvane_dns_choice tolvane_detect tolvane_platform
+target_link_libraries(tolvane_script PUBLIC tolvane_repair tolvane_backup_location tolvane_dns_choice tolvane_detect
+                                            tolvane_platform
                                     PRIVATE tolvane_version)
+
+# The process entry, an object so that the link keeps it (the C runtime asks
+# for WinMain only after the libraries have been searched), and apart so that
+# tests bring their own.
+if(WIN32)
+  add_library(tolvane_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/winmain_win.cpp)
+else()
+  add_library(tolvane_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/winmain_qt.cpp)
+endif()
+target_link_libraries(tolvane_entry PUBLIC tolvane_afx tolvane_loader tolvane_detect)
 
 # The application object and its start-up (the dialogs, or what the command
 # line asks for), and the executable `tolvane`. On Windows, windows_exe.cmake
@@ -32,7 +43,7 @@ else()
   # the executable's system-call tables, dialog framework and resources,
   # which therefore exist once: the executable exports its symbols.
   add_executable(tolvane ${TOLVANE_APP_SOURCES})
-  target_link_libraries(tolvane PRIVATE tolvane_afx_entry tolvane_window_module
+  target_link_libraries(tolvane PRIVATE tolvane_entry tolvane_window_module
     tolvane_ui tolvane_script tolvane_repair tolvane_detect tolvane_sysinfo tolvane_afx)
   set_target_properties(tolvane PROPERTIES ENABLE_EXPORTS ON)
 

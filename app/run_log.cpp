@@ -1,5 +1,7 @@
 #include "app/run_log.h"
 
+#include "platform/write_whole.h"
+
 namespace tv {
 namespace {
 
@@ -117,10 +119,7 @@ LogAppending AppendRunLine(HANDLE log, const std::string& header, const std::str
   // A header cut short is completed; after a whole one, a cut line ended.
   if (text.empty() && EndsInsideALine(log)) text = '\t' + std::string(lineEnd);
   text += line;
-  const DWORD size = static_cast<DWORD>(text.size());
-  DWORD written = 0;
-  const bool whole = WriteFile(log, text.data(), size, &written, nullptr) != FALSE && written == size;
-  return whole ? LogAppending::kAppended : LogAppending::kFailed;
+  return WriteWhole(log, text.data(), text.size()) ? LogAppending::kAppended : LogAppending::kFailed;
 }
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/script_outcome.h"
+#include "platform/control_character.h"
 #include "platform/win32.h"
 
 namespace tv {
@@ -18,7 +19,7 @@ struct RunRecord {
   Verdict verdict = Verdict::kUnreadable;
   std::vector<std::string> resolvers;  // in use, as read, in the system's order
   std::vector<std::string> rogue;      // every rogue one, in use or on an interface, once, in the order found
-  ScriptOutcome outcome = {"none", kExitUnreadable};
+  ScriptOutcome outcome = {Outcome::kNone, kExitUnreadable};
   std::string backup;  // the full path of the backup kept, or empty
   // A repair that changed nothing found its backup's name taken over by
   // another run, and left every file as it was.
@@ -43,7 +44,7 @@ inline std::string OneLineText(const std::string& text) {
     // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
     const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
     if (c1) ++i;
-    line += c1 || c < 0x20 || c == 0x7F ? '?' : text[i];
+    line += c1 || IsControlCharacter(c) ? '?' : text[i];
   }
   return line;
 }

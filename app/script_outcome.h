@@ -2,6 +2,8 @@
 // its exit code, from the verdict of the check and what a repair did.
 #pragma once
 
+#include "app/exit_codes.h"
+
 namespace tv {
 
 enum class Verdict { kClean, kAffected, kUnreadable };
@@ -13,25 +15,20 @@ enum class RepairResult {
   kBusy,  // another repair was running on the PC; nothing was done
 };
 
-// Exit codes. A repair that takes effect after a restart ends with Windows'
-// ERROR_SUCCESS_REBOOT_REQUIRED, which distribution systems understand.
-constexpr int kExitClean = 0;
-constexpr int kExitAffected = 1;
-constexpr int kExitUnreadable = 2;
-constexpr int kExitUnusable = 3;  // the log cannot be opened, or the backup folder is no folder
-constexpr int kExitRebootRequired = 3010;
-// Another repair is running (ERROR_INSTALL_ALREADY_RUNNING, which
-// distribution systems retry later).
-constexpr int kExitBusy = 1618;
+// What a repair came to; kNone when none ran.
+enum class Outcome { kNone, kRepaired, kReboot, kFailed, kBusy };
 
 struct ScriptOutcome {
-  const char* outcome;  // "none", "repaired", "reboot", "failed" or "busy"
-  int exitCode;         // the state afterwards
+  Outcome outcome;
+  int exitCode;  // the state afterwards
 };
 
 ScriptOutcome DecideOutcome(Verdict verdict, RepairResult repair, bool rebootRequired);
 
 // "clean", "affected" or "unreadable".
 const char* VerdictName(Verdict verdict);
+
+// The log line's word: "none", "repaired", "reboot", "failed" or "busy".
+const char* OutcomeName(Outcome outcome);
 
 }  // namespace tv

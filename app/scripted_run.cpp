@@ -113,7 +113,8 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   bool rebootRequired = false;
   if (request.action == ScriptAction::kRepair && record.verdict == Verdict::kAffected) {
     RepairReport report;
-    const int repaired = PerformRepairIn(request.hasBackup ? &backupLocation : nullptr, &report, &request.dns);
+    const int repaired =
+        g_repairCalls.PerformRepairIn(request.hasBackup ? &backupLocation : nullptr, &report, &request.dns);
     repair = repaired == 1 ? RepairResult::kSucceeded : report.busy == 1 ? RepairResult::kBusy : RepairResult::kFailed;
     rebootRequired = report.rebootRequired == 1;
     record.backup = Utf8(report.backupPath);

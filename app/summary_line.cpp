@@ -32,15 +32,16 @@ std::string Repaired(const RunRecord& record, const DnsChoice& dns) {
 }
 
 std::string SummaryOf(const RunRecord& record, const DnsChoice& dns) {
-  const std::string outcome = record.outcome.outcome;
-  if (outcome == "repaired") return "repaired: " + Repaired(record, dns);
-  if (outcome == "reboot") return "repaired, restart needed: " + Repaired(record, dns);
-  // A repair that changed something before it failed keeps its backup: the
-  // one record of what was there.
-  if (outcome == "failed") {
-    return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
+  switch (record.outcome.outcome) {
+    case Outcome::kRepaired: return "repaired: " + Repaired(record, dns);
+    case Outcome::kReboot: return "repaired, restart needed: " + Repaired(record, dns);
+    // A repair that changed something before it failed keeps its backup:
+    // the one record of what was there.
+    case Outcome::kFailed:
+      return "failed: the repair did not succeed; " + Rogue(record.rogue, "still ") + Backup(record);
+    case Outcome::kBusy: return "busy: another repair is running on this PC; " + Rogue(record.rogue, "still ");
+    case Outcome::kNone: break;
   }
-  if (outcome == "busy") return "busy: another repair is running on this PC; " + Rogue(record.rogue, "still ");
   switch (record.verdict) {
     case Verdict::kAffected: return "affected: " + Rogue(record.rogue, "");
     case Verdict::kClean:

@@ -1,6 +1,7 @@
 #include "app/summary_output.h"
 
 #include "platform/win32.h"
+#include "platform/write_whole.h"
 
 namespace tv {
 namespace {
@@ -31,9 +32,7 @@ bool WriteSummaryLine(const std::string& summary, const ScriptConventions& conve
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
   if (!TakesTheLine(GetFileType(out), conventions.summaryOutput)) return false;
   const std::string line = (conventions.asciiSummary ? Ascii(summary) : summary) + conventions.lineEnd;
-  const DWORD size = static_cast<DWORD>(line.size());
-  DWORD written = 0;
-  return WriteFile(out, line.data(), size, &written, nullptr) != FALSE && written == size;
+  return WriteWhole(out, line.data(), line.size());
 }
 
 }  // namespace tv

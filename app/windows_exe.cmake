@@ -3,6 +3,6 @@
 # of the C++ runtime that would link the exception runtime replaced
 # (platform/win/).
 if(TARGET tolvane)
-  target_link_libraries(tolvane PRIVATE tolvane_cxx_runtime tolvane_resources tolvane_afx_entry)
+  target_link_libraries(tolvane PRIVATE tolvane_cxx_runtime tolvane_resources tolvane_entry)
   tolvane_link_as_shipped(tolvane)
 endif()

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "detect/system_library.h"
 #include "platform/proc_address.h"
+#include "platform/system_library.h"
 
 namespace {
 

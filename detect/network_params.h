@@ -14,3 +14,11 @@ typedef void (*NetworkParamsUse)(const FIXED_INFO& info, void* context);
 // the allocation or of GetNetworkParams itself (ERROR_INVALID_DATA for a
 // success that left no record to read).
 int WithNetworkParams(NetworkParamsUse use, void* context, DWORD* error = nullptr);
+
+// WithNetworkParams with the caller's own function object, whose type the
+// compiler checks: use(info) while the record lives.
+template <typename Use>
+int WithNetworkParams(const Use& use, DWORD* error = nullptr) {
+  return WithNetworkParams([](const FIXED_INFO& info, void* context) { (*static_cast<const Use*>(context))(info); },
+                           const_cast<Use*>(&use), error);
+}

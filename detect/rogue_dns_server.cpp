@@ -1,8 +1,8 @@
 #include "detect/rogue_dns_server.h"
 
 #include "detect/rogue_dns_ranges.h"
-#include "detect/system_library.h"
 #include "platform/proc_address.h"
+#include "platform/system_library.h"
 #include "platform/win32.h"
 
 namespace {

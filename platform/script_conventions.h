@@ -1,5 +1,5 @@
 // How a run that a script or a management system starts talks to its caller
-// on this platform: the spelling of switches, the exit code of a usage error,
+// on this platform: the spelling of switches, whose exit codes it follows,
 // whether the process has a console for its texts, where its line for people
 // goes, and how text files end their lines.
 #pragma once
@@ -11,6 +11,13 @@ enum class SwitchSyntax {
   kLinux,    // "--check", "--log FILE" or "--log=FILE"; "--help" asks for the usage
 };
 
+// Whose exit codes stand for what the program cannot do (app/exit_codes.h
+// has the numbers).
+enum class ExitCodes {
+  kWindows,   // Windows' own error codes, which distribution systems know
+  kSysexits,  // those of <sysexits.h>
+};
+
 // Which standard outputs take the line for people.
 enum class SummaryOutput {
   kAny,         // whatever it is: a terminal, a pipe, a file
@@ -19,7 +26,7 @@ enum class SummaryOutput {
 
 struct ScriptConventions {
   SwitchSyntax syntax;
-  int usageErrorExit;
+  ExitCodes exitCodes;
   // A console program prints what it has to say; a Windows program of the
   // GUI subsystem has no console: its usage is a message box, and its errors
   // are told by its exit code and log.
@@ -35,13 +42,10 @@ struct ScriptConventions {
   const char* lineEnd;
 };
 
-// A usage error ends with ERROR_INVALID_PARAMETER, which distribution
-// systems know.
-inline constexpr ScriptConventions kWindowsConventions = {SwitchSyntax::kWindows,     87,   false,
-                                                          SummaryOutput::kPipeOrFile, true, "\r\n"};
-// A usage error ends with EX_USAGE of <sysexits.h>.
-inline constexpr ScriptConventions kLinuxConventions = {SwitchSyntax::kLinux, 64,    true,
-                                                        SummaryOutput::kAny,  false, "\n"};
+inline constexpr ScriptConventions kWindowsConventions = {
+    SwitchSyntax::kWindows, ExitCodes::kWindows, false, SummaryOutput::kPipeOrFile, true, "\r\n"};
+inline constexpr ScriptConventions kLinuxConventions = {
+    SwitchSyntax::kLinux, ExitCodes::kSysexits, true, SummaryOutput::kAny, false, "\n"};
 
 #ifdef _WIN32
 inline constexpr ScriptConventions kScriptConventions = kWindowsConventions;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/proc_address.h"
+#include "platform/write_whole.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ constexpr unsigned long kLastNumber = 9999;
 
 // Vista's, looked up at run time: Windows 2000 and XP have none.
 typedef BOOL(WINAPI* SetFileInformationByHandleFn)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-bool WriteWhole(HANDLE hFile, const char* bytes, size_t count) {
-  DWORD written = 0;
-  return WriteFile(hFile, bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
-}
 
 FileIdentity IdentityOf(HANDLE hFile) {
   FileIdentity identity = {};

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "platform/control_character.h"
 #include "platform/scoped_handle.h"
 #include "platform/win32.h"
 #include "repair/exact_ansi_text.h"
@@ -25,8 +26,6 @@ const char kDeletionRow[] = "\"NameServer\"=-\r\n";
 
 // Subkey names, terminating NUL included.
 constexpr DWORD kNameCapacity = MAX_PATH;
-
-bool IsControlCharacter(WCHAR c) { return c < 0x20 || c == 0x7F; }
 
 // A REG_SZ of text without control characters and ending in its one NUL: the
 // only value that a quoted row can give back. (Wine and Windows read the hex

@@ -85,3 +85,5 @@ int PerformRepairIn(const BackupLocation* location, RepairReport* report, const 
   ReleaseRepairLock(lock);
   return result;
 }
+
+RepairCalls g_repairCalls = {&PerformRepair, &PerformRepairIn};

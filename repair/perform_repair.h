@@ -45,3 +45,12 @@ struct RepairReport {
 // an interface no adapter shows) is repaired in the registry, as on Windows
 // 2000. The report, when given, is filled on every path.
 int PerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice = nullptr);
+
+// The repair as the dialog and the scripted run reach it: one slot per
+// entry, holding the two above unless a test put its own in, as tests do
+// with the system calls.
+struct RepairCalls {
+  int (*PerformRepair)();
+  int (*PerformRepairIn)(const BackupLocation* location, RepairReport* report, const DnsChoice* choice);
+};
+extern RepairCalls g_repairCalls;

@@ -1,45 +1,42 @@
-// The program's resources as C++ tables, for the build that has no resource
-// compiler at run time. Generated from the same definitions as the resource
-// script, so the texts and templates exist in one place only.
+// The types of the program's resources as C++ tables, for a build that has
+// no resource compiler at run time: plain types, so that the resources
+// depend on nothing. The platform expands the .def files into such tables
+// (platform/linux/resource_tables.h).
 #pragma once
 
-#include "platform/win32.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace tv::res {
 
 struct DialogControl {
-  UINT id;
+  unsigned int id;
   const char* windowClass;  // "Button" or "Static"
-  LPCWSTR text;             // initial text; null for an icon static
-  UINT iconId;              // icon resource of an icon static, else 0
+  const wchar_t* text;      // initial text; null for an icon static
+  unsigned int iconId;      // icon resource of an icon static, else 0
   int x, y, cx, cy;         // dialog units
-  DWORD style;              // full style, WS_CHILD | WS_VISIBLE included
-  DWORD exStyle;
+  std::uint32_t style;      // full style, WS_CHILD | WS_VISIBLE included
+  std::uint32_t exStyle;
 };
 
 struct DialogTemplate {
-  UINT id;
+  unsigned int id;
   int x, y, cx, cy;  // dialog units
-  DWORD style;
-  DWORD exStyle;
-  LPCWSTR caption;
-  LPCWSTR fontFace;
-  WORD pointSize;
-  WORD weight;
-  BYTE italic;
-  BYTE charSet;
+  std::uint32_t style;
+  std::uint32_t exStyle;
+  const wchar_t* caption;
+  const wchar_t* fontFace;
+  std::uint16_t pointSize;
+  std::uint16_t weight;
+  std::uint8_t italic;
+  std::uint8_t charSet;
   const DialogControl* controls;  // in template order
-  size_t controlCount;
+  std::size_t controlCount;
 };
 
 struct IconFile {
-  UINT id;
+  unsigned int id;
   const char* fileName;  // the .ico file, relative to the icon directory
 };
-
-// Null when the program has no such string / template / icon.
-LPCWSTR FindString(UINT id);
-const DialogTemplate* FindDialog(UINT id);
-const IconFile* FindIcon(UINT id);
 
 }  // namespace tv::res

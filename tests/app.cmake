@@ -1,5 +1,5 @@
 # The scripted run: its command line, exit codes, log line and the run itself.
-tolvane_add_gtests(command_line_test script_outcome_test log_line_test summary_line_test summary_output_test
+tolvane_add_gtests(command_line_test exit_codes_test script_outcome_test log_line_test summary_line_test summary_output_test
                    LIBS tolvane_script)
 tolvane_add_gtests(scripted_run_test run_log_test LIBS tolvane_script tolvane_repair_double tolvane_repair_fakes
                    tolvane_version)
@@ -23,3 +23,10 @@ add_test(NAME tolvane_dynamic_links
 # Its dialog, with the module loaded, on a display of its own (Xvfb).
 add_test(NAME tolvane_dialog COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tolvane_dialog.sh $<TARGET_FILE:tolvane>)
 set_tests_properties(tolvane_dynamic_links tolvane_dialog PROPERTIES TIMEOUT 90)
+# The process entry itself, whose main makes its own QApplication: the test
+# calls it under another name, with GoogleTest's plain main around it.
+set(TV_ENTRY_SOURCE ${PROJECT_SOURCE_DIR}/app/winmain_qt.cpp)
+tolvane_add_gtest(winmain_qt_test SOURCES winmain_qt_test.cpp ${TV_ENTRY_SOURCE} ${TOLVANE_APP_SOURCES}
+                  LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double tolvane_user tolvane_icons
+                       tolvane_afx)
+set_source_files_properties(${TV_ENTRY_SOURCE} PROPERTIES COMPILE_DEFINITIONS main=TolvaneEntry)

@@ -10,8 +10,8 @@
 
 #include <string>
 
+#include "platform/linux/resource_tables.h"
 #include "resources/resource.h"
-#include "resources/resource_tables.h"
 #include "support/fresh_state.h"
 #include "support/repair_double.h"
 #include "support/resolver_file.h"

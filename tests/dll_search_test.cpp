@@ -1,5 +1,5 @@
 // The process's DLL search, restricted at start-up as far as kernel32 allows.
-#include "detect/dll_search.h"
+#include "platform/dll_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The resources as the Linux build reads them: every string, every template
 // and every control row, against the values the program ships with.
-#include "resources/resource_tables.h"
+#include "platform/linux/resource_tables.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-# The resources: the C++ tables, the icon files and their generator.
+# The resources: the icon files and their generator.
 tolvane_add_gtest(ico_test SOURCES ico_test.cpp)
 target_compile_definitions(ico_test PRIVATE TOLVANE_ICON_DIR="${PROJECT_SOURCE_DIR}/resources/icons")
 add_test(NAME icon_files_reproducible
@@ -7,4 +7,3 @@ add_test(NAME icon_files_reproducible
                  -DCOMMITTED=${PROJECT_SOURCE_DIR}/resources/icons
                  -P ${PROJECT_SOURCE_DIR}/tools/icons/check_reproducible.cmake)
 set_tests_properties(icon_files_reproducible PROPERTIES TIMEOUT 60)
-tolvane_add_gtest(resource_tables_test SOURCES resource_tables_test.cpp LIBS tolvane_resources)

@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "detect/rogue_dns_server.h"
-#include "detect/system_library.h"
 #include "inet_addr_cases.h"
 #include "platform/proc_address.h"
+#include "platform/system_library.h"
 #include "platform/win32.h"
 #include "rogue_address_cases.h"
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
 #include "support/row_name.h"
 
 namespace tv {
@@ -60,16 +59,11 @@ class OutcomeRows : public ::testing::TestWithParam<OutcomeRow> {};
 
 TEST_P(OutcomeRows, GiveTheOutcomeAndTheStateAfterwards) {
   const ScriptOutcome outcome = DecideOutcome(GetParam().verdict, GetParam().repair, GetParam().reboot);
-  EXPECT_STREQ(outcome.outcome, GetParam().outcome);
+  EXPECT_STREQ(OutcomeName(outcome.outcome), GetParam().outcome);
   EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OutcomeRows, ::testing::ValuesIn(kRows), tv::test::RowName());
-
-TEST(ExitCodes, AreWindowsOwnWhereWindowsHasOne) {
-  EXPECT_EQ(kExitRebootRequired, 3010) << "ERROR_SUCCESS_REBOOT_REQUIRED";
-  EXPECT_EQ(kExitBusy, ERROR_INSTALL_ALREADY_RUNNING);
-}
 
 TEST(VerdictName, IsTheLogLinesWord) {
   EXPECT_STREQ(VerdictName(kClean), "clean");

@@ -1,4 +1,4 @@
-#include "detect/system_library.h"
+#include "platform/system_library.h"
 
 #include <gtest/gtest.h>
 

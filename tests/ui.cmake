@@ -14,10 +14,11 @@ function(tolvane_add_qt_gtest name)
                        PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# PerformRepair's double, in place of the real repair (objects, so the link
-# always takes it whatever the order of the libraries).
+# PerformRepair's double, which takes the repair's slots as the program
+# starts (objects, so the link always takes it).
 add_library(tolvane_repair_double OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/support/repair_double.cpp)
-target_link_libraries(tolvane_repair_double PUBLIC tolvane_test_support tolvane_dns_choice tolvane_platform)
+target_link_libraries(tolvane_repair_double PUBLIC tolvane_test_support tolvane_repair tolvane_dns_choice
+                                                   tolvane_platform)
 
 tolvane_add_gtest(dialog_views_test SOURCES dialog_views_test.cpp LIBS tolvane_ui)
 tolvane_add_qt_gtest(corvix_dlg_test SOURCES corvix_dlg_test.cpp LIBS tolvane_ui tolvane_repair_double)
@@ -26,20 +27,12 @@ tolvane_add_qt_gtest(corvix_app_test SOURCES ${TOLVANE_APP_SOURCES} corvix_app_t
                      LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double)
 tolvane_add_qt_gtest(user32_qt_test SOURCES user32_qt_test.cpp LIBS tolvane_afx)
 
-# The process entry itself, whose main makes its own QApplication: the test
-# calls it under another name, with GoogleTest's plain main around it.
-set(TV_ENTRY_SOURCE ${PROJECT_SOURCE_DIR}/platform/afx/winmain_qt.cpp)
-tolvane_add_gtest(winmain_qt_test SOURCES winmain_qt_test.cpp ${TV_ENTRY_SOURCE} ${TOLVANE_APP_SOURCES}
-                  LIBS tolvane_ui tolvane_script tolvane_detect tolvane_repair_double tolvane_user tolvane_icons
-                       tolvane_afx)
-set_source_files_properties(${TV_ENTRY_SOURCE} PROPERTIES COMPILE_DEFINITIONS main=TolvaneEntry)
-
 # The program with a repair that always succeeds, for the screenshot of the
 # repaired view (tools/take-screenshots.sh); built with the tests only, never
 # shipped, and with the window system linked in rather than a module beside
 # it.
 add_executable(tolvane_repair_succeeds ${TOLVANE_APP_SOURCES})
-target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_afx_entry tolvane_user tolvane_icons
+target_link_libraries(tolvane_repair_succeeds PRIVATE tolvane_entry tolvane_user tolvane_icons
                       tolvane_repair_double tolvane_ui tolvane_script tolvane_detect tolvane_sysinfo tolvane_afx)
 # The framework's map of handles to wrappers.
 tolvane_add_gtests(handle_map_test)

@@ -43,9 +43,9 @@ target_link_options(win_verify_trust PRIVATE -static -municode)
 # The Windows entry's own restriction of the DLL search: WinMain as the
 # program links it, with this test's framework entry in place of the real
 # one, and a DLL beside it that a bare name must not reach.
-add_executable(winmain_win_wine_test WIN32 winmain_win_wine_test.cpp $<TARGET_OBJECTS:tolvane_afx_entry>)
+add_executable(winmain_win_wine_test WIN32 winmain_win_wine_test.cpp $<TARGET_OBJECTS:tolvane_entry>)
 target_include_directories(winmain_win_wine_test PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(winmain_win_wine_test PRIVATE tolvane_detect)
+target_link_libraries(winmain_win_wine_test PRIVATE tolvane_loader)
 target_link_options(winmain_win_wine_test PRIVATE -static)
 add_custom_command(TARGET winmain_win_wine_test POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:planted_dnsapi>

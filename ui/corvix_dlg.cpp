@@ -167,7 +167,7 @@ void CCorvixDlg::OnBnClickedAction() {
     return;
   }
 
-  if (PerformRepair() == 0) {
+  if (g_repairCalls.PerformRepair() == 0) {
     WCHAR message[kTextBufferSize];
     WCHAR title[kTextBufferSize];
     LoadText(IDS_REPAIR_FAILED, message);

@@ -17,9 +17,9 @@
 
 #include "platform/afx/afx.h"
 #include "platform/linux/qt_application.h"
+#include "platform/linux/resource_tables.h"
 #include "platform/linux/window_registry.h"
 #include "platform/linux/window_system.h"
-#include "resources/resource_tables.h"
 
 namespace {
 

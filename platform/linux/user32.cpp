@@ -5,8 +5,8 @@
 #include <cwchar>
 
 #include "platform/linux/module_table.h"
+#include "platform/linux/resource_tables.h"
 #include "platform/linux/syscalls.h"
-#include "resources/resource_tables.h"
 
 namespace tv {
 namespace standin {

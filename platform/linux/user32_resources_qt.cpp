@@ -8,9 +8,9 @@
 
 #include "platform/linux/module_table.h"
 #include "platform/linux/qt_application.h"
+#include "platform/linux/resource_tables.h"
 #include "platform/linux/user_calls.h"
 #include "platform/linux/window_registry.h"
-#include "resources/resource_tables.h"
 
 namespace tv {
 namespace user {

@@ -10,7 +10,7 @@
 // folder, never through a search. Without it there is nothing to show a
 // window in, not even an error box: every window operation fails as the
 // system's would (ERROR_MOD_NOT_FOUND), the program says why once on
-// standard error, and it ends with EX_UNAVAILABLE.
+// standard error, and its end tells the process entry so.
 //
 // The window table, its forwarders, and the loaders as its defaults
 // (call_table.h).
@@ -32,8 +32,6 @@ namespace tv::user {
 namespace {
 
 constexpr char kModuleName[] = TOLVANE_WINDOW_MODULE;
-// EX_UNAVAILABLE of <sysexits.h>: something the program needs is missing.
-constexpr int kNoWindowSystemExit = 69;
 
 enum class LoadState { kNotTried, kLoaded, kUnavailable };
 LoadState g_state = LoadState::kNotTried;
@@ -92,10 +90,10 @@ const WindowSystem* Loaded() {
 
 }  // namespace
 
-int EndWindowSystem(int exitCode) {
-  if (g_state == LoadState::kUnavailable) return kNoWindowSystemExit;
+WindowSystemState EndWindowSystem() {
+  if (g_state == LoadState::kUnavailable) return WindowSystemState::kUnavailable;
   if (g_loaded != nullptr) g_loaded->endApplication();
-  return exitCode;
+  return WindowSystemState::kAvailable;
 }
 
 }  // namespace tv::user

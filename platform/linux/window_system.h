@@ -32,11 +32,14 @@ struct WindowSystem {
 // CDialog::DoModal drawn with Qt (platform/afx/dialog_qt.cpp).
 INT_PTR RunModalDialog(CDialog* dialog);
 
+enum class WindowSystemState {
+  kAvailable,    // loaded, or never needed
+  kUnavailable,  // needed, and it could not be loaded: no window was shown
+};
+
 // Ends Qt's application if the window system started one; nothing when the
-// program never needed a window (the process entry calls it last). Returns
-// the exit code the program ends with: exitCode, or EX_UNAVAILABLE (69) when
-// the program needed a window and the window system could not be loaded.
-int EndWindowSystem(int exitCode);
+// program never needed a window (the process entry calls it last).
+WindowSystemState EndWindowSystem();
 
 // The one function the module exports, by this name: the window system
 // drawn with Qt (window_system_qt.cpp).

@@ -10,9 +10,9 @@ INT_PTR CDialog::DoModal() { return tv::user::RunModalDialog(this); }
 
 namespace tv::user {
 
-int EndWindowSystem(int exitCode) {
+WindowSystemState EndWindowSystem() {
   EndApplication();
-  return exitCode;
+  return WindowSystemState::kAvailable;
 }
 
 }  // namespace tv::user

@@ -4,13 +4,13 @@
 #include "repair/perform_repair.h"
 
 namespace tv::test {
+
 RepairDouble g_repair;
-}  // namespace tv::test
 
-int PerformRepair() { return PerformRepairIn(nullptr, nullptr); }
+namespace {
 
-int PerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice) {
-  tv::test::RepairDouble& repair = tv::test::g_repair;
+int DoublePerformRepairIn(const BackupLocation* location, RepairReport* report, const DnsChoice* choice) {
+  RepairDouble& repair = g_repair;
   ++repair.calls;
   repair.dns = choice != nullptr ? DnsChoiceName(*choice) : "(none)";
   repair.location = location != nullptr ? tv::BytesFromWide(location->path) : "(none)";
@@ -24,3 +24,15 @@ int PerformRepairIn(const BackupLocation* location, RepairReport* report, const 
   }
   return repair.result;
 }
+
+int DoublePerformRepair() { return DoublePerformRepairIn(nullptr, nullptr, nullptr); }
+
+// Takes the repair's slots as the program starts, before any test runs.
+[[maybe_unused]] const bool g_inTheSlots = [] {
+  g_repairCalls = RepairCalls{&DoublePerformRepair, &DoublePerformRepairIn};
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace tv::test

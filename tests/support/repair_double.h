@@ -1,6 +1,7 @@
-// PerformRepair and PerformRepairIn for the dialog and start-up tests, linked
-// in place of the real repair: they return what the test asks for, report
-// what it says, and count their calls.
+// PerformRepair and PerformRepairIn for the dialog and start-up tests: a
+// program that links the double has them in the repair's slots
+// (g_repairCalls) from its start, in place of the real repair. They return
+// what the test asks for, report what it says, and count their calls.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The C++ view of the resources, expanded from the same .def files the
 // resource script includes.
-#include "resources/resource_tables.h"
+#include "platform/linux/resource_tables.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "detect/dll_search.h"
+#include "platform/dll_search.h"
 
 #include "platform/proc_address.h"
 #include "platform/win32.h"

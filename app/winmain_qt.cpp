@@ -5,8 +5,9 @@
 // none never loads Qt nor needs a display.
 #include <cstdlib>
 
-#include "detect/dll_search.h"
+#include "app/exit_codes.h"
 #include "platform/afx/afx.h"
+#include "platform/dll_search.h"
 #include "platform/linux/qt_application.h"
 #include "platform/linux/resolver_config.h"
 #include "platform/linux/window_system.h"
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     if (*resolvConf != '\0') tv::SetResolverConfigPaths(resolvConf, nullptr, nullptr);
   }
   tv::user::SetApplicationArguments(&argc, argv);
-  return tv::user::EndWindowSystem(AfxWinMain(argc, argv));
+  const int exitCode = AfxWinMain(argc, argv);
+  // Without a window system, the window the program needed was never shown.
+  if (tv::user::EndWindowSystem() == tv::user::WindowSystemState::kUnavailable) return tv::kExitNoWindowSystem;
+  return exitCode;
 }

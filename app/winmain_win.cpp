@@ -2,8 +2,8 @@
 // before anything loads a library, then straight into the framework.
 #include <stdlib.h>
 
-#include "detect/dll_search.h"
 #include "platform/afx/afx.h"
+#include "platform/dll_search.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();

@@ -1,8 +1,8 @@
-#include "detect/system_library.h"
+#include "platform/system_library.h"
 
 #include <cwchar>
 
-#include "detect/dll_search.h"
+#include "platform/dll_search.h"
 
 HMODULE LoadSystemLibrary(const wchar_t* fileName) {
   if (fileName == nullptr || *fileName == L'\0') return nullptr;
