@@ -1,6 +1,7 @@
 // Loading the system's own libraries.
 #pragma once
 
+#include "platform/scoped_handle.h"
 #include "platform/win32.h"
 
 // Loads fileName (e.g. L"Ws2_32.dll") from the system directory by its full
@@ -12,18 +13,4 @@
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
 // Releases a loaded library when it goes out of scope.
-class ScopedLibrary {
- public:
-  explicit ScopedLibrary(HMODULE module) : module_(module) {}
-  ~ScopedLibrary() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  ScopedLibrary(const ScopedLibrary&) = delete;
-  ScopedLibrary& operator=(const ScopedLibrary&) = delete;
-
-  HMODULE get() const { return module_; }
-  explicit operator bool() const { return module_ != nullptr; }
-
- private:
-  HMODULE module_;
-};
+typedef ScopedModule ScopedLibrary;
