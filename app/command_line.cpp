@@ -122,7 +122,7 @@ template <typename Why>
 ParsedCommandLine UsageError(Why why) {
   ParsedCommandLine parsed;
   parsed.kind = CommandLineKind::kUsageError;
-  if constexpr (kScriptConventions.hasConsole) parsed.error = why();
+  parsed.error = ConsoleText(why);
   return parsed;
 }
 

@@ -20,25 +20,13 @@ std::string Utf8(const std::wstring& text) { return NarrowText(CP_UTF8, text); }
 
 std::string ErrorText(DWORD error) { return " (error " + std::to_string(error) + ")"; }
 
-// Why the run stopped early, in words, where the platform has a console to
-// say it on: a program without one tells it by its exit code and the log
-// alone, and carries none of the texts.
-template <typename Why>
-std::string Said(Why why) {
-  if constexpr (kScriptConventions.hasConsole) {
-    return why();
-  } else {
-    return std::string();
-  }
-}
-
 // The backup's location in the folder, which must exist. Any name the file
 // system takes will do, as long as the backup's path fits the system's
 // longest.
 bool LocateBackupFolder(const std::wstring& folder, BackupLocation* location, std::string* why) {
   const LocationFault fault = LocateBackupIn(folder, location);
   if (fault == LocationFault::kNone) return true;
-  *why = Said([&] {
+  *why = ConsoleText([&] {
     return "the backup folder " + Utf8(folder) +
            (fault == LocationFault::kNoFolder ? " is not an existing folder"
                                               : " has too long a path for the backup's name");
@@ -91,14 +79,14 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
   switch (opening) {
     case LogOpening::kOpened: break;
     case LogOpening::kFailed:
-      return ScriptRunResult{kExitUnusable, std::string(), Said([&] {
+      return ScriptRunResult{kExitUnusable, std::string(), ConsoleText([&] {
                                return "cannot open the log file " + Utf8(request.logPath) + ErrorText(openError);
                              })};
     case LogOpening::kNotAFile:
       return ScriptRunResult{kExitUnusable, std::string(),
-                             Said([&] { return "the log file " + Utf8(request.logPath) + " is not a file"; })};
+                             ConsoleText([&] { return "the log file " + Utf8(request.logPath) + " is not a file"; })};
     case LogOpening::kNotALog:
-      return ScriptRunResult{kExitUnusable, std::string(), Said([&] {
+      return ScriptRunResult{kExitUnusable, std::string(), ConsoleText([&] {
                                return "the log file " + Utf8(request.logPath) +
                                       " is not a tolvane log: its first line is not the header";
                              })};
@@ -134,11 +122,12 @@ ScriptRunResult RunScript(const ScriptRequest& request) {
     case LogAppending::kAppended: break;
     case LogAppending::kFailed: {
       const DWORD error = GetLastError();
-      result.error = Said([&] { return "cannot write to the log file " + Utf8(request.logPath) + ErrorText(error); });
+      result.error =
+          ConsoleText([&] { return "cannot write to the log file " + Utf8(request.logPath) + ErrorText(error); });
       break;
     }
     case LogAppending::kNotALog:
-      result.error = Said([&] {
+      result.error = ConsoleText([&] {
         return "the log file " + Utf8(request.logPath) + " is no longer a tolvane log: its line was not written";
       });
       break;

@@ -53,4 +53,16 @@ inline constexpr ScriptConventions kScriptConventions = kWindowsConventions;
 inline constexpr ScriptConventions kScriptConventions = kLinuxConventions;
 #endif
 
+// Words for a person, made only where the platform has a console to say
+// them on: a program without one tells by its exit code and log alone, and
+// carries none of the texts. Empty there.
+template <typename Make>
+auto ConsoleText(Make make) -> decltype(make()) {
+  if constexpr (kScriptConventions.hasConsole) {
+    return make();
+  } else {
+    return decltype(make())();
+  }
+}
+
 }  // namespace tv
